@@ -1,0 +1,22 @@
+// The embedded player of the background tune "back.mid": run, stop, balance and rate.
+#pragma once
+
+namespace media {
+
+// Each call is heard within one audio buffer. Balance and rate keep their values across
+// Stop and Run. A call that cannot be carried out throws MediaError.
+class TunePlayer {
+public:
+    virtual ~TunePlayer() = default;
+
+    // Plays the tune from its beginning, looping it until Stop.
+    virtual void Run() = 0;
+    // Silences the tune from the next audio block on.
+    virtual void Stop() = 0;
+    // -10000..10000: hundredths of a decibel taken off the opposite channel.
+    virtual void SetBalance(int balance) = 0;
+    // Tempo factor, 1.0 the tune's own speed; pitch is unchanged.
+    virtual void SetRate(double rate) = 0;
+};
+
+}  // namespace media
