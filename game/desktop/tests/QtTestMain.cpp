@@ -1,0 +1,14 @@
+// Runs GoogleTest window tests inside the application object both programs use.
+#include <gtest/gtest.h>
+
+#include "ErrorBoxApplication.h"
+
+int main(int argc, char** argv) {
+    // Window tests never need a screen; this also lets the build list the tests without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    testing::InitGoogleTest(&argc, argv);
+    desktop::ErrorBoxApplication app(argc, argv, QStringLiteral("test"));
+    return RUN_ALL_TESTS();
+}
