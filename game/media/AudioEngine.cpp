@@ -1,0 +1,98 @@
+// Loads on first use and forwards the window thread's requests to the mixer.
+#include "AudioEngine.h"
+
+#include <chrono>
+#include <string>
+
+#include "MediaError.h"
+#include "SdlAudioOutput.h"
+#include "SoundFontLocator.h"
+#include "WaveDecoder.h"
+
+namespace media {
+
+AudioEngine::AudioEngine()
+    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>()) {}
+
+AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
+                         std::unique_ptr<AudioOutput> output)
+    : soundFontCandidates_(std::move(soundFontCandidates)), output_(std::move(output)) {}
+
+AudioEngine::~AudioEngine() {
+    output_.reset();
+}
+
+void AudioEngine::StartOutput() {
+    output_->Start(mixer_);
+}
+
+void AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
+    if (mixer_.HasTune()) {
+        return;
+    }
+    const std::filesystem::path soundFont = FindSoundFont(soundFontCandidates_);
+    if (soundFont.empty()) {
+        throw MediaError(
+            "No General MIDI SoundFont was found to play the tune. Install the Debian package "
+            "timgm6mb-soundfont.");
+    }
+    // Built outside the lock: a large SoundFont takes a while and effects keep playing.
+    auto tune = std::make_unique<TuneSynth>(soundFont, midi, Mixer::kSampleRate);
+    {
+        AudioOutputLock lock(*output_);
+        mixer_.InstallTune(std::move(tune));
+    }
+}
+
+void AudioEngine::Run() {
+    StartOutput();
+    mixer_.RequestRun();
+}
+
+void AudioEngine::Stop() {
+    mixer_.RequestStop();
+}
+
+void AudioEngine::SetBalance(int balance) {
+    mixer_.RequestBalance(balance);
+}
+
+void AudioEngine::SetRate(double rate) {
+    mixer_.RequestRate(rate);
+}
+
+std::optional<AudioEngine::Effect> AudioEngine::LoadEffect(const std::filesystem::path& file) {
+    std::lock_guard lock(effectsMutex_);
+    const auto known = effectsByFile_.find(file);
+    if (known != effectsByFile_.end()) {
+        return known->second;
+    }
+    std::vector<float> samples = DecodeWave(file);
+    if (samples.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t frames = samples.size() / Mixer::kChannels;
+    StartOutput();
+    std::size_t index = 0;
+    {
+        // The table only grows, and only while the audio thread is kept out.
+        AudioOutputLock outputLock(*output_);
+        index = mixer_.Effects().Add(std::move(samples));
+    }
+    const Effect effect{index, frames};
+    effectsByFile_.emplace(file, effect);
+    return effect;
+}
+
+void AudioEngine::PlayEffect(const Effect& effect, bool wait) {
+    StartOutput();
+    const std::uint64_t generation = mixer_.Effects().RequestPlay(effect.index);
+    if (!wait) {
+        return;
+    }
+    // The timeout only matters if the output stalls: a wait never hangs the window for good.
+    const auto length = std::chrono::milliseconds(effect.frames * 1000 / Mixer::kSampleRate);
+    mixer_.Effects().WaitUntilDone(generation, length + std::chrono::seconds(1));
+}
+
+}  // namespace media

@@ -1,0 +1,32 @@
+// The two channel gains that place the tune left or right, ramped so a change never clicks.
+#pragma once
+
+namespace media {
+
+// A balance is an attenuation in hundredths of a decibel of the opposite channel: -500 takes
+// 5 dB off the right channel, +10000 silences the left one; the near channel stays at unity.
+class BalanceGains {
+public:
+    explicit BalanceGains(int rampFrames);
+
+    // Starts a ramp from the current gains to those of the new balance.
+    void SetBalance(int balance);
+    // Multiplies interleaved stereo frames by the gains, advancing the ramp frame by frame.
+    void Apply(float* stereo, int frames);
+
+    // The gain of each channel for a balance once any ramp has ended.
+    static double LeftGain(int balance);
+    static double RightGain(int balance);
+
+private:
+    int rampFrames_;
+    int framesLeft_ = 0;
+    double left_ = 1.0;
+    double right_ = 1.0;
+    double leftStep_ = 0.0;
+    double rightStep_ = 0.0;
+    double leftTarget_ = 1.0;
+    double rightTarget_ = 1.0;
+};
+
+}  // namespace media

@@ -1,0 +1,65 @@
+// The effect slot: decoded effects, the one playing, and the waiters of each play.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace media {
+
+// Effects are stored once, converted to the device format, in a table that only grows and only
+// under the output lock, so the audio thread never allocates or frees. Each play gets a
+// generation; the audio thread starts the newest one, fades the previous one out and marks the
+// generations it has finished (or cut off) as done.
+class EffectTrack {
+public:
+    explicit EffectTrack(int fadeFrames);
+
+    // Under the output lock: stores interleaved stereo samples; returns their index.
+    std::size_t Add(std::vector<float> stereo);
+
+    // Window thread: asks for the effect to start with the next block; returns its generation.
+    std::uint64_t RequestPlay(std::size_t index);
+    // Window thread: waits until that generation has finished or been cut off, or the timeout.
+    bool WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout);
+
+    // Audio thread: adds the effects, centred, to interleaved stereo frames.
+    void MixInto(float* stereo, int frames);
+
+private:
+    struct Voice {
+        const std::vector<float>* samples = nullptr;
+        std::size_t position = 0;  // in samples, not frames
+    };
+
+    void StartRequested();
+    void MarkDone(std::uint64_t generation);
+    // Mixes a voice at a gain sliding from startGain by gainStep each frame; returns true at its
+    // end.
+    static bool MixVoice(Voice& voice, float* stereo, int frames, float startGain, float gainStep);
+
+    int fadeFrames_;
+    std::vector<std::unique_ptr<const std::vector<float>>> effects_;
+
+    // Generation in the high bits, effect index in the low 16.
+    std::atomic<std::uint64_t> request_{0};
+    std::atomic<std::uint64_t> nextGeneration_{0};
+
+    // Audio thread only.
+    std::uint64_t startedRequest_ = 0;
+    std::uint64_t playingGeneration_ = 0;
+    Voice playing_;
+    Voice fading_;
+    int fadeFramesLeft_ = 0;
+
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
+    std::uint64_t doneGeneration_ = 0;
+};
+
+}  // namespace media

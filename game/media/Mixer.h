@@ -1,0 +1,57 @@
+// Renders the output blocks: the tune through its balance gains, plus the effect, centred.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "BalanceGains.h"
+#include "EffectTrack.h"
+#include "TuneSynth.h"
+
+namespace media {
+
+// The window thread only stores requests (latest value wins); the audio thread acts on them at
+// the start of the next block. Nothing here needs an audio device: tests pull blocks directly.
+class Mixer {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    static constexpr int kFramesPerBuffer = 512;
+
+    Mixer();
+
+    // Window thread requests.
+    void RequestRun();
+    void RequestStop();
+    void RequestBalance(int balance);
+    void RequestRate(double rate);
+
+    // Under the output lock: hands the loaded tune over to the audio thread, once.
+    void InstallTune(std::unique_ptr<TuneSynth> tune);
+    bool HasTune() const { return hasTune_.load(std::memory_order_acquire); }
+
+    EffectTrack& Effects() { return effects_; }
+
+    // Audio thread: renders interleaved stereo frames, clamped to [-1, 1].
+    void Render(float* stereo, int frames);
+
+private:
+    void ApplyRequests();
+
+    // (serial << 1) | wantPlaying: two Runs in a row differ, so each restarts the tune.
+    std::atomic<std::uint32_t> transport_{0};
+    std::atomic<int> balance_{0};
+    std::atomic<double> rate_{1.0};
+    std::atomic<bool> hasTune_{false};
+
+    // Audio thread only.
+    std::unique_ptr<TuneSynth> tune_;
+    std::uint32_t appliedTransport_ = 0;
+    int appliedBalance_ = 0;
+    double appliedRate_ = 1.0;
+    BalanceGains gains_;
+    EffectTrack effects_;
+};
+
+}  // namespace media

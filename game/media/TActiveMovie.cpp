@@ -1,0 +1,62 @@
+// Checks each call the window makes and passes it on to the audio engine.
+#include "TActiveMovie.h"
+
+#include <cmath>
+
+#include "MediaError.h"
+#include "MediaFileLocator.h"
+#include "MidiFileCheck.h"
+
+namespace media {
+
+namespace {
+
+constexpr int kBalanceLimit = 10000;
+constexpr double kSlowestRate = 0.01;
+constexpr double kFastestRate = 100.0;
+
+}  // namespace
+
+TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName)
+    : engine_(engine), bareName_(std::move(bareName)) {}
+
+void TActiveMovie::LoadTune() {
+    const std::filesystem::path file = LocateMediaFile(bareName_);
+    if (file.empty()) {
+        throw MediaError("The tune \"" + bareName_ +
+                         "\" was found neither in the working directory nor in the program's "
+                         "data folder (../share/zumobuster beside the program).");
+    }
+    const std::vector<unsigned char> midi = ReadWholeFile(file);
+    if (!IsStandardMidiFile(midi)) {
+        throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
+    }
+    engine_.LoadTune(midi);
+}
+
+void TActiveMovie::Run() {
+    if (!engine_.HasTune()) {
+        LoadTune();
+    }
+    engine_.Run();
+}
+
+void TActiveMovie::Stop() {
+    engine_.Stop();
+}
+
+void TActiveMovie::SetBalance(int balance) {
+    if (balance < -kBalanceLimit || balance > kBalanceLimit) {
+        throw MediaError("The balance " + std::to_string(balance) + " is outside -10000..10000.");
+    }
+    engine_.SetBalance(balance);
+}
+
+void TActiveMovie::SetRate(double rate) {
+    if (!std::isfinite(rate) || rate < kSlowestRate || rate > kFastestRate) {
+        throw MediaError("The rate " + std::to_string(rate) + " is outside 0.01..100.");
+    }
+    engine_.SetRate(rate);
+}
+
+}  // namespace media

@@ -1,0 +1,35 @@
+// The embedded player of each window: plays the tune "back.mid" in a seamless loop.
+#pragma once
+
+#include <string>
+
+#include "AudioEngine.h"
+#include "MediaError.h"
+#include "TunePlayer.h"
+
+namespace media {
+
+// Created with its window; the tune and the SoundFont load with the first Run, so the window
+// shows at once. Balance and rate may be set before any Run and keep their values across
+// Stop and Run.
+class TActiveMovie : public TunePlayer {
+public:
+    explicit TActiveMovie(AudioEngine& engine, std::string bareName = "back.mid");
+
+    // Plays the tune from its beginning. Throws MediaError when the tune is missing or not a
+    // MIDI file, or when no General MIDI SoundFont is installed.
+    void Run() override;
+    void Stop() override;
+    // -10000..10000, else MediaError.
+    void SetBalance(int balance) override;
+    // Finite and within 0.01..100, else MediaError.
+    void SetRate(double rate) override;
+
+private:
+    void LoadTune();
+
+    AudioEngine& engine_;
+    std::string bareName_;
+};
+
+}  // namespace media

@@ -1,0 +1,91 @@
+// A game window on recording media stand-ins, with its settings in a throw-away config folder.
+#include "GameWindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+#include "ErrorBoxApplication.h"
+
+namespace game::testing {
+
+int ScriptedRandom::Next(int n) {
+    if (draws.empty()) {
+        return 0;
+    }
+    const int draw = draws.front();
+    draws.pop_front();
+    return draw % n;
+}
+
+void ScriptedRandom::Reseed() {
+    log_.calls.push_back("Reseed");
+    if (onReseed) {
+        onReseed();
+    }
+}
+
+void GameWindowTest::SetUp() {
+    ASSERT_TRUE(configFolder.isValid());
+    // Both, because QSettings reads the environment only once per process.
+    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
+    auto* app = static_cast<desktop::ErrorBoxApplication*>(QCoreApplication::instance());
+    app->setErrorReporter(
+        [this](const QString& title, const QString& text) { errors << title + "|" + text; });
+}
+
+void GameWindowTest::TearDown() {
+    form.reset();
+    auto* app = static_cast<desktop::ErrorBoxApplication*>(QCoreApplication::instance());
+    app->setErrorReporter([](const QString&, const QString&) {});
+}
+
+TForm1& GameWindowTest::CreateForm() {
+    form = std::make_unique<TForm1>(tune, effects, launcher, ticks, random);
+    log.calls.clear();
+    return *form;
+}
+
+void GameWindowTest::ShowAndActivate() {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+QString GameWindowTest::SettingsFile() const {
+    return configFolder.path() + "/Brimtor/Noxwell.conf";
+}
+
+void GameWindowTest::WriteSettingsFile(const QByteArray& contents) const {
+    ASSERT_TRUE(QDir(configFolder.path()).mkpath("Brimtor"));
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QStringList GameWindowTest::StoredOptionLines() const {
+    QFile file(SettingsFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList lines;
+    bool inOptions = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('[')) {
+            inOptions = line == "[Option]";
+        } else if (inOptions && !line.isEmpty()) {
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+QAction* GameWindowTest::Item(const char* name) const {
+    return form->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace game::testing

@@ -1,0 +1,66 @@
+// A game window on recording media stand-ins, with its settings in a throw-away config folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "RecordingMedia.h"
+#include "ReseedableRandom.h"
+#include "Unit1.h"
+
+namespace game::testing {
+
+// Draws the numbers it was given (0 once they run out) and logs each re-seed in the media log,
+// so the log shows where the re-seed falls among the media calls.
+class ScriptedRandom : public ReseedableRandom {
+public:
+    explicit ScriptedRandom(media::fakes::MediaLog& log) : log_(log) {}
+
+    std::deque<int> draws;
+    // Runs at each re-seed, to look at the window at that moment.
+    std::function<void()> onReseed;
+
+    int Next(int n) override;
+    void Reseed() override;
+
+private:
+    media::fakes::MediaLog& log_;
+};
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (its FormCreate reads the settings) and clears the log of its calls.
+    TForm1& CreateForm();
+    // Shows the window and makes it the active one, so that its shortcuts are served.
+    void ShowAndActivate();
+
+    // The settings file of the throw-away config folder, and writing it by hand.
+    QString SettingsFile() const;
+    void WriteSettingsFile(const QByteArray& contents) const;
+    // The [Option] lines of the settings file, as "NAME=value", in file order.
+    QStringList StoredOptionLines() const;
+
+    QAction* Item(const char* name) const;
+    QString Panel(int panel) const { return form->StBar().panelText(panel); }
+
+    QTemporaryDir configFolder;
+    media::fakes::MediaLog log;
+    media::fakes::RecordingTunePlayer tune{log};
+    media::fakes::RecordingEffectPlayer effects{log};
+    media::fakes::RecordingLauncher launcher{log};
+    media::fakes::ScriptedTicks ticks;
+    ScriptedRandom random{log};
+    // Errors the window would have shown in the error box, as "title|text".
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace game::testing

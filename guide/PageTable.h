@@ -1,0 +1,24 @@
+// The guide's five pages: what showing each page changes, as constant data.
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace guide {
+
+// One page's changes; an empty field leaves that control as the previous page left it.
+struct Page {
+    std::optional<bool> backVisible;      // Button1 "戻る"
+    std::optional<bool> nextVisible;      // Button2 "次に"
+    const char* title;                    // Label1, UTF-8
+    const char* body;                     // Label2, UTF-8
+    std::optional<bool> trackBarVisible;  // TB1
+    std::optional<int> trackBarMaximum;   // the minimum stays 0
+    std::optional<int> trackBarPosition;  // set after the maximum
+};
+
+constexpr int kPageCount = 5;
+
+extern const std::array<Page, kPageCount> kPages;
+
+}  // namespace guide
