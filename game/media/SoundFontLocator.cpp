@@ -9,9 +9,11 @@ namespace media {
 
 std::vector<std::filesystem::path> DefaultSoundFontCandidates() {
     return {
+        // The small SoundFont the tune was balanced with first: it loads in a tenth of a second,
+        // where a 150 MB one keeps the window waiting for a second at the first Run.
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
         // Debian's alternatives link to the best General MIDI SoundFont installed.
         "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2",
         // Fedora, Arch and openSUSE.
         "/usr/share/soundfonts/default.sf2",

@@ -13,7 +13,7 @@ namespace {
 
 // Owns the buffer SDL_LoadWAV_RW returns.
 struct LoadedWave {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     ~LoadedWave() { SDL_FreeWAV(data); }
@@ -29,12 +29,12 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
         return {};
     }
     LoadedWave wave;
-    if (SDL_LoadWAV_RW(file, 1, &wave.spec, &wave.data, &wave.length) == nullptr ||
+    if (SDL_LoadWAV_RW(file, 1, &wave.format, &wave.data, &wave.length) == nullptr ||
         wave.length == 0) {
         return {};
     }
     SDL_AudioCVT converter;
-    if (SDL_BuildAudioCVT(&converter, wave.spec.format, wave.spec.channels, wave.spec.freq,
+    if (SDL_BuildAudioCVT(&converter, wave.format.format, wave.format.channels, wave.format.freq,
                           AUDIO_F32SYS, Mixer::kChannels, Mixer::kSampleRate) < 0) {
         return {};
     }

@@ -56,11 +56,19 @@ TEST_F(AudioDeviceTest, WaitedEffectReturnsAtItsEnd) {
 // A waiter is released when a newer effect cuts its effect off.
 TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
     effects.Play("tone.wav", false);  // opens the device before the timing starts
-    auto waiter = std::async(std::launch::async, [&] { return TimePlay("long.wav"); });
-    std::this_thread::sleep_for(milliseconds(200));
+    // Decoded beforehand, so the waiter's effect surely starts before the cut.
+    ASSERT_TRUE(engine.LoadEffect(directory.Path() / "long.wav"));
+    auto waiter = std::async(std::launch::async, [&] {
+        effects.Play("long.wav", true);
+        return Clock::now();
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto cut = Clock::now();
     effects.Play("tone.wav", false);
     ASSERT_EQ(waiter.wait_for(milliseconds(1000)), std::future_status::ready);
-    EXPECT_LE(waiter.get(), milliseconds(200) + 2 * kBuffer + kSlack);
+    const auto released = waiter.get();
+    EXPECT_GT(released, cut);
+    EXPECT_LE(released - cut, 2 * kBuffer + kSlack);
 }
 
 // When the chosen driver cannot be opened the engine falls back to the silent dummy driver and

@@ -45,7 +45,7 @@ TEST(LocatorTest, SoundFontSearchTakesTheFirstPresent) {
                              directory.Path() / "c.sf2"}),
               directory.Path() / "b.sf2");
     EXPECT_TRUE(FindSoundFont({directory.Path() / "a.sf2", directory.Path()}).empty());
-    EXPECT_EQ(DefaultSoundFontCandidates().front(), "/usr/share/sounds/sf2/default-GM.sf2");
+    EXPECT_EQ(DefaultSoundFontCandidates().front(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
 }
 
 // The tick count follows a monotonic millisecond clock.
