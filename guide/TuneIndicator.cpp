@@ -38,13 +38,20 @@ void DrawNote(QPainter& painter, const QColor& colour) {
 
 TuneIndicator::TuneIndicator(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
+    UpdateAccessibleName();
 }
 
 void TuneIndicator::SetPlaying(bool playing) {
     if (playing_ != playing) {
         playing_ = playing;
+        UpdateAccessibleName();
         update();
     }
+}
+
+void TuneIndicator::UpdateAccessibleName() {
+    // What the picture shows, for those who hear the window instead of seeing it.
+    setAccessibleName(playing_ ? QStringLiteral("演奏中") : QStringLiteral("停止中"));
 }
 
 void TuneIndicator::paintEvent(QPaintEvent*) {

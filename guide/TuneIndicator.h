@@ -18,6 +18,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void UpdateAccessibleName();
+
     bool playing_ = false;
 };
 

@@ -67,11 +67,14 @@ void TForm1::CreateControls() {
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIcon(GlyphIcon(GlyphSign::Play));
+    // The glyphs carry no text: a screen reader needs a name for each button.
+    SpeedButton1->setAccessibleName(QStringLiteral("再生"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(GlyphIcon(GlyphSign::Stop));
+    SpeedButton2->setAccessibleName(QStringLiteral("停止"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
 
     int glyphLeft = 120;

@@ -214,15 +214,19 @@ TEST_F(GuideWindowTest, ShowingAPageAppliesNoCue) {
 }
 
 // The tune starts when the window opens; play sends Stop then Run, stop sends Stop alone, and
-// the media area shows which state the tune is in.
+// the media area shows which state the tune is in, to the eye and to a screen reader.
 TEST_F(GuideWindowTest, PlayAndStopButtons) {
     Open();
     EXPECT_EQ(log.calls, Calls{"Run"});
     auto& indicator = Child<TuneIndicator>("ActiveMovie1");
     EXPECT_TRUE(indicator.Playing());
+    EXPECT_EQ(indicator.accessibleName(), QStringLiteral("演奏中"));
+    EXPECT_EQ(Child<QWidget>("SpeedButton1").accessibleName(), QStringLiteral("再生"));
+    EXPECT_EQ(Child<QWidget>("SpeedButton2").accessibleName(), QStringLiteral("停止"));
 
     Click("SpeedButton2");
     EXPECT_FALSE(indicator.Playing());
+    EXPECT_EQ(indicator.accessibleName(), QStringLiteral("停止中"));
     Click("SpeedButton1");
     EXPECT_TRUE(indicator.Playing());
     const Calls expected = {"Run", "Stop", "Stop", "Run"};

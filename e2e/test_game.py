@@ -1,0 +1,250 @@
+# The game played as a person plays it: real keys and menus, the screen read over AT-SPI, the sound heard.
+import configparser
+import math
+import os
+import sys
+
+import capture
+import grid
+from harness import BIN_DIR, DesktopTestCase, end_process, session_processes, wait_until
+
+WIN_MESSAGE = "Congratulations! Please try again."
+LOSS_MESSAGE = "You Lose. Please try again."
+SILENT = 1e-4  # peak sample value below which nothing is heard
+
+
+def report(text):
+    sys.stderr.write(text + "\n")
+
+
+class GamePlay:
+    """What every game scenario does: read the status bar, move, listen."""
+
+    def panels(self, game):
+        labels = game.labels()
+        self.assertEqual(len(labels), 4, "the status bar should show four panels: %r" % labels)
+        return labels
+
+    def position(self, game):
+        panels = self.panels(game)
+        return grid.parse_coordinates(panels[1], panels[2])
+
+    def wait_for_message(self, game, text, timeout=10.0):
+        return wait_until(lambda: self.panels(game)[0] == text, timeout,
+                          "the message %r in the status bar" % text)
+
+    def start_round(self, game):
+        """F5, then the position the status bar shows once the tune has started."""
+        self.desktop.key("F5")
+        wait_until(lambda: game.capture.frames() > 0, 15, "the tune to start")
+        position = wait_until(lambda: self.position(game), 10, "coordinates in the status bar")
+        self.assertTrue(0 <= position[0] <= 3 and 0 <= position[1] <= 3,
+                        "a game starts ahead and to the left, not at %s" % (position,))
+        return position
+
+    def move(self, game, key, start):
+        expected = grid.MOVES[key](*start)
+        self.desktop.key(key)
+        wait_until(lambda: self.position(game) == expected, 5,
+                   "%s to move the target from %s to %s" % (key, start, expected))
+        return expected
+
+    def assert_cues(self, game, position, when):
+        """The tune's balance and speed, heard over three seconds, match the shown position."""
+        left, right = game.listen(3.0)
+        balance = grid.balance(position)
+        difference = capture.left_minus_right_db(left, right)
+        if abs(balance) == 10000:
+            quiet, loud = (right, left) if balance < 0 else (left, right)
+            self.assertEqual(capture.rms(quiet), 0.0, "%s: one ear should hear nothing" % when)
+            self.assertGreater(capture.rms(loud), 1e-3, "%s: the other ear hears the tune" % when)
+        else:
+            self.assertAlmostEqual(difference, -balance / 100, delta=1.0,
+                                   msg="%s: left minus right level" % when)
+        tempo = capture.beats_per_second(left, right) / capture.TUNE_BEATS_PER_SECOND
+        self.assertAlmostEqual(tempo / grid.rate(position), 1.0, delta=0.04,
+                               msg="%s: tempo %.3f for rate %.1f" % (when, tempo, grid.rate(position)))
+        report("%s at %s: L-R %.1f dB (balance %d), tempo x%.3f (rate %.1f)"
+               % (when, grid.coordinate_texts(position), difference, balance, tempo,
+                  grid.rate(position)))
+
+    def walk_to(self, game, position, goal):
+        for key in grid.plan(position, goal):
+            position = self.move(game, key, position)
+        return position
+
+
+class GameRoundTest(DesktopTestCase, GamePlay):
+
+    def test_turn_step_and_shoot_the_target_ahead(self):
+        # The cues follow the shown position after a start, a turn and a step; a shot at the
+        # target straight ahead wins: the voice and fanfare play, the message shows, then silence.
+        game = self.start_game()
+        position = self.start_round(game)
+        self.assert_cues(game, position, "after the start")
+        # A left turn from the start area puts the target on the right, ahead of the player.
+        position = self.move(game, "Left", position)
+        self.assert_cues(game, position, "after a left turn")
+        position = self.move(game, "Up", position)
+        self.assert_cues(game, position, "after a step")
+        position = self.walk_to(game, position, grid.AHEAD)
+        self.assertEqual(self.panels(game)[1:3], ["X = 0", "Y = -1"])
+
+        shot_at = game.capture.frames()
+        self.desktop.key("space")
+        self.wait_for_message(game, WIN_MESSAGE)
+        message_at = game.capture.frames()
+        # The voice is waited for before the message appears; the fanfare follows it.
+        self.assertGreater((message_at - shot_at) / capture.RATE, 0.6)
+        end = message_at + 3 * capture.RATE
+        game.wait_for_frames(end)
+        left, right = game.capture.read(shot_at, end - shot_at)
+        spans = capture.sounding_spans(left, right, threshold=SILENT)
+        self.assertTrue(spans, "the shot should be heard")
+        # The tune stops at the shot; the voice (0.8 s) and then the fanfare (about 1.4 s audible)
+        # follow without a gap, and after them nothing is heard.
+        heard_until = spans[-1][1] / capture.RATE
+        self.assertGreater(heard_until, 2.0, "the voice and the fanfare after the shot")
+        self.assertLess(heard_until, 2.8, "nothing after the fanfare")
+        tail_left, tail_right = left[spans[-1][1]:], right[spans[-1][1]:]
+        self.assertGreater(len(tail_left), capture.RATE, "a second of silence was captured")
+        self.assertLess(capture.peak(tail_left, tail_right), SILENT, "silence after the win")
+        report("win: message %r read %.2f s after the shot; sound until %.2f s, then %.2f s of silence"
+               % (WIN_MESSAGE, (message_at - shot_at) / capture.RATE, heard_until,
+                  len(tail_left) / capture.RATE))
+
+    def test_stepping_onto_the_target_loses(self):
+        # Walking into the target on the cell ahead loses: the cry, the message, then silence.
+        game = self.start_game()
+        position = self.walk_to(game, self.start_round(game), grid.AHEAD)
+        step_at = game.capture.frames()
+        self.desktop.key("Up")
+        self.wait_for_message(game, LOSS_MESSAGE)
+        self.assertEqual(self.panels(game)[1:3], ["X = 0", "Y = 0"])
+        game.wait_for_frames(step_at + 2 * capture.RATE)
+        # The tune stops at once; the short cry is all that follows, and then nothing.
+        left, right = game.capture.read(step_at + int(0.1 * capture.RATE), 2 * capture.RATE)
+        spans = capture.sounding_spans(left, right, threshold=SILENT)
+        heard = sum(end - start for start, end in spans) / capture.RATE
+        self.assertLess(heard, 0.8, "only the short cry after the loss, heard %.2f s" % heard)
+        self.assertLess(capture.peak(left[-capture.RATE:], right[-capture.RATE:]), SILENT)
+        report("loss: message %r, %.2f s of sound after the step, then silence" % (LOSS_MESSAGE, heard))
+
+
+class NoAudioDeviceTest(DesktopTestCase, GamePlay):
+
+    def test_plays_silently_without_a_sound_card(self):
+        # With no audio device to open, the game still runs a whole round and shows its messages.
+        # ALSA with a configuration that names no device: opening the default output fails.
+        no_cards = os.path.join(self.folder, "no-alsa.conf")
+        with open(no_cards, "w") as config:
+            config.write("# no cards\n")
+        game = self.start_game(SDL_AUDIODRIVER="alsa", SDL_DISKAUDIOFILE=None,
+                               ALSA_CONFIG_PATH=no_cards)
+        self.desktop.key("F5")
+        position = wait_until(lambda: self.position(game), 15, "coordinates after F5")
+        position = self.walk_to(game, position, grid.AHEAD)
+        self.desktop.key("space")
+        self.wait_for_message(game, WIN_MESSAGE)
+        self.desktop.key("F5")
+        position = wait_until(lambda: self.position(game) != grid.AHEAD and self.position(game),
+                              10, "a new round")
+        self.walk_to(game, position, grid.AHEAD)
+        self.desktop.key("Up")
+        self.wait_for_message(game, LOSS_MESSAGE)
+        self.assertIsNone(game.process.poll(), "the game keeps running")
+        report("no audio device: both messages shown, game still running")
+
+
+class OptionsTest(DesktopTestCase, GamePlay):
+
+    GROUPS = [["動かない", "ちょっぴり動く", "迫り来る"], ["する", "しない"], ["不要", "必要"],
+              ["大きめ", "普通", "小さめ"]]
+
+    def checked(self, game):
+        nodes = game.tree()
+        marks = []
+        for group in self.GROUPS:
+            items = [game.find(name, role="menu item", nodes=nodes) for name in group]
+            self.assertTrue(all(items), "menu items of %s" % group)
+            marks.append([item["name"] for item in items if "checked" in item["states"]])
+        return marks
+
+    def choose(self, game, *path):
+        """Clicks through the menu bar and submenus as a mouse user does."""
+        for name in path:
+            node = wait_until(
+                lambda: next((n for n in game.tree() if n["name"] == name and n["role"] == "menu item"
+                              and "showing" in n["states"] and n["extents"][2] > 0), None),
+                5, "the menu item %s to show" % name)
+            self.desktop.click_node(node)
+
+    def settings(self):
+        path = os.path.join(self.desktop.env["XDG_CONFIG_HOME"], "Brimtor", "Noxwell.conf")
+        parser = configparser.ConfigParser()
+        parser.optionxform = str
+        self.assertTrue(parser.read(path), "the settings file %s" % path)
+        return dict(parser["Option"])
+
+    def test_options_are_saved_on_close_and_restored(self):
+        # Menu choices move the check marks, Ctrl+Q and the close box both save them, and the
+        # next start shows them again.
+        game = self.start_game()
+        self.assertEqual(self.checked(game), [["動かない"], ["する"], ["不要"], ["大きめ"]])
+        self.choose(game, "オプション", "ズモの移動", "ちょっぴり動く")
+        self.choose(game, "オプション", "ズモの座標表示", "しない")
+        self.choose(game, "オプション", "弾のチャージ", "必要")
+        self.choose(game, "オプション", "音の大きさ", "小さめ")
+        wanted = [["ちょっぴり動く"], ["しない"], ["必要"], ["小さめ"]]
+        wait_until(lambda: self.checked(game) == wanted, 5, "the new check marks")
+        # Hiding the coordinates empties their panels.
+        self.assertEqual(self.panels(game)[1:3], ["", ""])
+
+        self.desktop.key("ctrl+q")
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(self.settings(),
+                         {"EMOVE": "2", "ZAHYO": "4", "CHARGE": "2", "SOUND": "3", "MOUSE": "2"})
+
+        game = self.start_game()
+        self.assertEqual(self.checked(game), wanted)
+        self.choose(game, "オプション", "音の大きさ", "普通")
+        self.choose(game, "オプション", "ズモの移動", "動かない")
+        wait_until(lambda: self.checked(game)[3] == ["普通"], 5, "the loudness mark")
+        self.desktop.close_box(game.window)
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(self.settings(),
+                         {"EMOVE": "1", "ZAHYO": "4", "CHARGE": "2", "SOUND": "2", "MOUSE": "2"})
+
+        game = self.start_game()
+        self.assertEqual(self.checked(game), [["動かない"], ["しない"], ["必要"], ["普通"]])
+        # With the coordinates hidden the panels keep their first texts.
+        self.assertEqual(self.panels(game)[1:3], ["X = ", "Y ="])
+        report("options: marks %s saved by Ctrl+Q and the close box, restored at start"
+               % self.checked(game))
+
+
+class HelpCommandTest(DesktopTestCase, GamePlay):
+
+    def test_help_starts_the_guide_and_stops_the_tune(self):
+        # The help command starts the guide that sits beside the game and silences the game's tune.
+        game = self.start_game()
+        self.start_round(game)
+        left, right = game.listen(1.0)
+        self.assertGreater(capture.peak(left, right), 1e-2, "the tune plays before help")
+        help_item = game.find("ヘルプ", role="menu item")
+        self.desktop.click_node(help_item)
+        guides = wait_until(lambda: session_processes(self.desktop, "zumohelp"), 15,
+                            "a zumohelp process")
+        for pid, _ in guides:
+            self.addCleanup(end_process, pid)
+        self.assertEqual([exe for _, exe in guides],
+                         [os.path.realpath(os.path.join(BIN_DIR, "zumohelp"))])
+        wait_until(lambda: "zumohelp" in self.desktop.reader.apps(), 15, "the guide's window")
+        # The guide writes its own sound from the start of the shared capture file, far behind
+        # the game; the newest frames are still the game's, and they are silent.
+        stopped_at = game.capture.frames()
+        game.wait_for_frames(stopped_at + int(1.5 * capture.RATE))
+        left, right = game.capture.read(game.capture.frames() - capture.RATE, capture.RATE)
+        self.assertLess(capture.peak(left, right), SILENT, "the game's tune stops")
+        report("help: guide %s started, the game's last second peak %.1e"
+               % (guides[0][1], capture.peak(left, right)))

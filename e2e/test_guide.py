@@ -1,0 +1,163 @@
+# The guide used as a person uses it: pages read over AT-SPI, demos heard, the charged shot practised.
+import sys
+
+import capture
+from harness import DesktopTestCase, wait_until
+
+SILENT = 1e-4
+PAGES = [
+    ("基本操作。矢印を押してください。",
+     "今回ズモが逃げ込んだのは視覚が役に立たない世界。頼りになるのはエゴイスト除去委員会備品ズモ探知機だけ。"
+     "音によってズモの位置を判断し、ズモを抹殺するゲームです。前進は上で左右は回転、スペースで攻撃。"),
+    ("ズモの位置による聞こえ方", "左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。"),
+    ("ズモとの距離による音の聞こえ方",
+     "左のバーを動かしてどのようにズモ探知機の音が聞こえるか試して下さい。右に行けば行くほど接近しているということです。"),
+    ("弾はちゃんと撃てるかな？",
+     "オプションでチャージが必要に設定した場合、攻撃はコントロールキーで行います。"
+     "コントロールキーを二秒以上四秒以下押し続けた後にキーを離すと攻撃できます。"
+     "試しにやってみて下さい。「死ねズモ！」と叫べば打てたということです。"),
+    ("その他", "後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。"),
+]
+# What each page shows besides its texts: Back, Next, the track bar (value, maximum).
+CONTROLS = [(False, True, None), (True, True, (4, 8)), (True, True, (2, 7)), (True, True, None),
+            (True, False, None)]
+SHOT_TITLE = "死ねズモ！"
+
+
+def report(text):
+    sys.stderr.write(text + "\n")
+
+
+class GuideTestCase(DesktopTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.guide = self.start_guide()
+
+    def node(self, role, name=None):
+        return self.guide.find(name, role=role)
+
+    def shown(self, node):
+        return node is not None and "showing" in node["states"]
+
+    def page(self):
+        """Title, body, Back shown, Next shown, and the track bar (value, maximum) when shown."""
+        nodes = self.guide.tree()
+        labels = sorted((n for n in nodes if n["role"] == "label"), key=lambda n: n["extents"][0])
+        back = self.guide.find("戻る", role="push button", nodes=nodes)
+        forward = self.guide.find("次に", role="push button", nodes=nodes)
+        bar = self.guide.find(role="slider", nodes=nodes)
+        bar_state = (int(bar["value"][1]), int(bar["value"][2])) if self.shown(bar) else None
+        return ([n["name"] for n in labels], self.shown(back), self.shown(forward), bar_state)
+
+    def press(self, caption):
+        self.desktop.click_node(self.node("push button", caption))
+
+    def wait_for_page(self, index):
+        title, body = PAGES[index]
+        wanted = ([title, body],) + CONTROLS[index]
+        return wait_until(lambda: self.page() == wanted, 5, "page %d" % index)
+
+    def glyph_buttons(self):
+        """The play and stop buttons: the two captionless buttons, left to right."""
+        buttons = [n for n in self.guide.tree() if n["role"] == "push button" and not n["name"]]
+        return sorted(buttons, key=lambda n: n["extents"][0])
+
+    def bar_to(self, position):
+        """Moves the track bar with the keyboard, as a user whose focus is on it does."""
+        bar = self.node("slider")
+        self.desktop.reader.act("zumohelp", bar, "SetFocus")
+        wait_until(lambda: "focused" in self.node("slider")["states"], 5, "the track bar's focus")
+        self.desktop.key("Home")
+        self.desktop.key(*["Right"] * position)
+        wait_until(lambda: int(self.node("slider")["value"][1]) == position, 5,
+                   "the track bar at %d" % position)
+
+
+class GuidePagesTest(GuideTestCase):
+
+    def test_pages_forward_and_back(self):
+        # Next walks pages 0 to 4 and Back returns; each page shows its texts and controls.
+        self.wait_for_page(0)
+        for index in range(1, 5):
+            self.press("次に")
+            self.wait_for_page(index)
+        for index in range(3, -1, -1):
+            self.press("戻る")
+            self.wait_for_page(index)
+        report("guide: five pages read forward and back; titles %s" % [t for t, _ in PAGES])
+
+
+class GuideDemosTest(GuideTestCase):
+
+    def test_track_bar_moves_the_tune(self):
+        # Page 1's bar pans the tune across the nine balances; page 2's sets the eight speeds.
+        wait_until(lambda: self.guide.capture.frames() > 0, 15, "the guide's tune")
+        self.press("次に")
+        self.wait_for_page(1)
+        for position, balance in [(8, 10000), (6, 1000), (4, 0), (2, -1000), (0, -10000)]:
+            self.bar_to(position)
+            left, right = self.guide.listen(1.0)
+            difference = capture.left_minus_right_db(left, right)
+            if abs(balance) == 10000:
+                quiet = right if balance < 0 else left
+                self.assertEqual(capture.rms(quiet), 0.0, "one ear silent at %d" % position)
+            else:
+                self.assertAlmostEqual(difference, -balance / 100, delta=1.0,
+                                       msg="left minus right at %d" % position)
+            report("balance demo at %d: L-R %.1f dB (balance %d)" % (position, difference, balance))
+        # Showing page 2 puts its thumb at 2 but changes nothing heard: still fully left, own speed.
+        self.press("次に")
+        self.wait_for_page(2)
+        left, right = self.guide.listen(3.0)
+        self.assertEqual(capture.rms(right), 0.0, "the balance chosen on page 1 stays")
+        tempo = capture.beats_per_second(left, right) / capture.TUNE_BEATS_PER_SECOND
+        self.assertAlmostEqual(tempo, 1.0, delta=0.04, msg="paging sets no rate")
+        report("page 2 shown: right ear still silent, tempo x%.3f" % tempo)
+        for position, rate in [(0, 0.7), (2, 1.0), (4, 2.4), (7, 6.0)]:
+            self.bar_to(position)
+            left, right = self.guide.listen(3.0 if rate < 2 else 2.0)
+            tempo = capture.beats_per_second(left, right) / capture.TUNE_BEATS_PER_SECOND
+            self.assertAlmostEqual(tempo / rate, 1.0, delta=0.04,
+                                   msg="tempo at %d: x%.3f for rate %.1f" % (position, tempo, rate))
+            report("rate demo at %d: tempo x%.3f (rate %.1f)" % (position, tempo, rate))
+
+
+class ChargePracticeTest(GuideTestCase):
+
+    def charge(self, seconds):
+        """Holds Ctrl for the given time; returns what was heard from the press to a second after."""
+        pressed_at = self.guide.capture.frames()
+        self.desktop.hold("ctrl", seconds)
+        released_at = self.guide.capture.frames()
+        end = released_at + int(1.3 * capture.RATE)
+        self.guide.wait_for_frames(end)
+        left, right = self.guide.capture.read(pressed_at, end - pressed_at)
+        spans = capture.sounding_spans(left, right, threshold=SILENT)
+        return sum(stop - start for start, stop in spans) / capture.RATE
+
+    def test_only_a_charge_between_two_and_four_seconds_fires(self):
+        # With the tune stopped, Ctrl held 2.5 s plays the shot voice; 1 s and 5 s stay silent.
+        for _ in range(3):
+            self.press("次に")
+        self.wait_for_page(3)
+        wait_until(lambda: self.guide.capture.frames() > 0, 15, "the guide's tune")
+        play, stop = self.glyph_buttons()
+        self.desktop.click_node(stop)
+        left, right = self.guide.listen(0.5)
+        self.assertLess(capture.peak(left, right), SILENT, "the stop button silences the tune")
+        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+        for seconds, fires in [(1.0, False), (2.5, True), (5.0, False)]:
+            heard = self.charge(seconds)
+            if fires:
+                self.assertAlmostEqual(heard, 0.8, delta=0.15, msg="the voice after %.1f s" % seconds)
+            else:
+                self.assertEqual(heard, 0.0, "no voice after %.1f s" % seconds)
+            wait_until(lambda: self.page()[0][0] == SHOT_TITLE, 5, "the title " + SHOT_TITLE)
+            report("charge held %.1f s: %.2f s of voice heard, title %s" % (seconds, heard, SHOT_TITLE))
+            # Paging away and back restores the page's own title.
+            self.press("次に")
+            self.wait_for_page(4)
+            self.press("戻る")
+            self.wait_for_page(3)
+            self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
