@@ -59,9 +59,9 @@ class GuideTestCase(DesktopTestCase):
         return wait_until(lambda: self.page() == wanted, 5, "page %d" % index)
 
     def glyph_buttons(self):
-        """The play and stop buttons: the two captionless buttons, left to right."""
-        buttons = [n for n in self.guide.tree() if n["role"] == "push button" and not n["name"]]
-        return sorted(buttons, key=lambda n: n["extents"][0])
+        """The play and stop buttons, found by the names a screen reader announces."""
+        buttons = {n["name"]: n for n in self.guide.tree() if n["role"] == "push button"}
+        return buttons["再生"], buttons["停止"]
 
     def bar_to(self, position):
         """Moves the track bar with the keyboard, as a user whose focus is on it does."""

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "ErrorBoxApplication.h"
 #include "KeyTranslation.h"
 
 namespace game {
@@ -31,11 +32,13 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     const rules::KeyCode code = desktop::VirtualKeyOf(key);
     const rules::Modifiers modifiers = desktop::ModifiersOf(key);
-    if (type == QEvent::KeyPress) {
-        keys_.FormKeyDown(code, modifiers);
-    } else {
-        keys_.FormKeyUp(code, modifiers);
-    }
+    desktop::ReportErrors([&] {
+        if (type == QEvent::KeyPress) {
+            keys_.FormKeyDown(code, modifiers);
+        } else {
+            keys_.FormKeyUp(code, modifiers);
+        }
+    });
     OpenMenuFromKeyboard(key);
     // Consumed here, so the menu bar never takes the arrows and no event is seen twice on its
     // way up through the parents.

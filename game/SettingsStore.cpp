@@ -60,7 +60,14 @@ bool SettingsStore::Save(const OptionCodes& codes) const {
     settings.endGroup();
     // QSettings replaces the file in one step, so a failed write leaves the old one whole.
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::FormatError) {
+        return settings.status() == QSettings::NoError;
+    }
+    // A hand-damaged file was read with a format error, and QSettings keeps the first error it
+    // met: a failed write would not show. A second object shares the values still to be
+    // written; opening it writes them again if the first write failed, or does nothing.
+    const QSettings check = OpenSettings();
+    return check.status() == QSettings::NoError;
 }
 
 QString SettingsStore::Location() const {

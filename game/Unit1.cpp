@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "ErrorBoxApplication.h"
 #include "KeyPreview.h"
 
 namespace game {
@@ -31,14 +32,16 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Lau
       random_(random),
       grid_(*this, options_, random),
       keys_(grid_, *this, options_, ticks),
-      Timer1_([this] { Timer1Timer(); }) {
+      Timer1_([this] { desktop::ReportErrors([this] { Timer1Timer(); }); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズモバスタ－"));
     BuildLayout();
     optionsMenu_ = std::make_unique<OptionsMenu>(items_, options_, *this);
-    connect(items_.K2, &QAction::triggered, this, [this] { K2Click(); });
+    connect(items_.K2, &QAction::triggered, this,
+            [this] { desktop::ReportErrors([this] { K2Click(); }); });
     connect(items_.Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(items_.K24, &QAction::triggered, this, [this] { K24Click(); });
+    connect(items_.K24, &QAction::triggered, this,
+            [this] { desktop::ReportErrors([this] { K24Click(); }); });
     keyPreview_ = new KeyPreview(*this, keys_, *menuBar_);
     FormCreate();
 }

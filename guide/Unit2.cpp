@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Cues.h"
+#include "ErrorBoxApplication.h"
 #include "Glyphs.h"
 #include "KeyTranslation.h"
 #include "PageTable.h"
@@ -58,7 +59,8 @@ void TForm1::CreateControls() {
     TB1->setPageStep(2);
     // ShowPage sets the range and position with signals blocked, so only the user's own
     // movements of the thumb reach TB1Change.
-    connect(TB1, &QSlider::valueChanged, this, &TForm1::TB1Change);
+    connect(TB1, &QSlider::valueChanged, this,
+            [this] { desktop::ReportErrors([this] { TB1Change(); }); });
 
     ActiveMovie1 = new TuneIndicator(this);
     ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
@@ -69,13 +71,15 @@ void TForm1::CreateControls() {
     SpeedButton1->setIcon(GlyphIcon(GlyphSign::Play));
     // The glyphs carry no text: a screen reader needs a name for each button.
     SpeedButton1->setAccessibleName(QStringLiteral("再生"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { desktop::ReportErrors([this] { SpeedButton1Click(); }); });
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(GlyphIcon(GlyphSign::Stop));
     SpeedButton2->setAccessibleName(QStringLiteral("停止"));
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { desktop::ReportErrors([this] { SpeedButton2Click(); }); });
 
     int glyphLeft = 120;
     for (QToolButton* glyphButton : {SpeedButton1, SpeedButton2}) {
@@ -126,7 +130,7 @@ void TForm1::FormCreate() {
     ShowPage();
     // Run once the window is on screen, so that a player that cannot start shows its error
     // box over the window.
-    QTimer::singleShot(0, this, &TForm1::StartTune);
+    QTimer::singleShot(0, this, [this] { desktop::ReportErrors([this] { StartTune(); }); });
 }
 
 void TForm1::StartTune() {

@@ -19,8 +19,8 @@ void ErrorBoxApplication::setErrorReporter(ErrorReporter reporter) {
 }
 
 bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event) {
-    // Every window event passes here, so this is the one place where an error that a handler
-    // did not catch ends that event instead of the program.
+    // Every window event passes here: the last stop for an error that a handler let through,
+    // so that it ends that event instead of the program.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -34,6 +34,19 @@ bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event) {
 void ErrorBoxApplication::report(const QString& text) {
     if (reporter_) {
         reporter_(title_, text);
+    }
+}
+
+void ReportErrors(const std::function<void()>& work) {
+    auto* application = dynamic_cast<ErrorBoxApplication*>(QCoreApplication::instance());
+    if (application == nullptr) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (const std::exception& error) {
+        application->report(QString::fromUtf8(error.what()));
     }
 }
 

@@ -21,12 +21,16 @@ public:
     void setErrorReporter(ErrorReporter reporter);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
+    // Shows one error in the error box (or hands it to the reporter that replaces the box).
     void report(const QString& text);
 
+private:
     QString title_;
     ErrorReporter reporter_;
 };
+
+// Runs the work of one window event. An error it raises ends that work and is shown in the
+// error box before it can reach the toolkit's own code, which cannot pass errors on safely.
+void ReportErrors(const std::function<void()>& work);
 
 }  // namespace desktop

@@ -29,9 +29,7 @@ void ScriptedRandom::Reseed() {
 
 void GameWindowTest::SetUp() {
     ASSERT_TRUE(configFolder.isValid());
-    // Both, because QSettings reads the environment only once per process.
-    qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
+    UseFreshConfigFolder(QString());
     auto* app = static_cast<desktop::ErrorBoxApplication*>(QCoreApplication::instance());
     app->setErrorReporter(
         [this](const QString& title, const QString& text) { errors << title + "|" + text; });
@@ -41,6 +39,14 @@ void GameWindowTest::TearDown() {
     form.reset();
     auto* app = static_cast<desktop::ErrorBoxApplication*>(QCoreApplication::instance());
     app->setErrorReporter([](const QString&, const QString&) {});
+}
+
+void GameWindowTest::UseFreshConfigFolder(const QString& name) {
+    configPath = name.isEmpty() ? configFolder.path() : configFolder.path() + "/" + name;
+    QDir().mkpath(configPath);
+    // Both, because QSettings reads the environment only once per process.
+    qputenv("XDG_CONFIG_HOME", configPath.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configPath);
 }
 
 TForm1& GameWindowTest::CreateForm() {
@@ -56,11 +62,11 @@ void GameWindowTest::ShowAndActivate() {
 }
 
 QString GameWindowTest::SettingsFile() const {
-    return configFolder.path() + "/Brimtor/Noxwell.conf";
+    return configPath + "/Brimtor/Noxwell.conf";
 }
 
 void GameWindowTest::WriteSettingsFile(const QByteArray& contents) const {
-    ASSERT_TRUE(QDir(configFolder.path()).mkpath("Brimtor"));
+    ASSERT_TRUE(QDir(configPath).mkpath("Brimtor"));
     QFile file(SettingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);

@@ -42,6 +42,12 @@ protected:
     // Shows the window and makes it the active one, so that its shortcuts are served.
     void ShowAndActivate();
 
+    // Moves the settings to a new folder below the throw-away one. QSettings keeps, for the life
+    // of the process, what it could not write to a file and writes it at its next chance; a new
+    // file name starts clean.
+    void UseFreshConfigFolder(const QString& name);
+    QString ConfigPath() const { return configPath; }
+
     // The settings file of the throw-away config folder, and writing it by hand.
     QString SettingsFile() const;
     void WriteSettingsFile(const QByteArray& contents) const;
@@ -52,6 +58,7 @@ protected:
     QString Panel(int panel) const { return form->StBar().panelText(panel); }
 
     QTemporaryDir configFolder;
+    QString configPath;
     media::fakes::MediaLog log;
     media::fakes::RecordingTunePlayer tune{log};
     media::fakes::RecordingEffectPlayer effects{log};

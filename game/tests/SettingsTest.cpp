@@ -1,17 +1,39 @@
 // Checks the options between runs: the marks from the stored codes, and the codes back at close.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FaultInjection.h"
 #include "GameWindowFixture.h"
 
 namespace game::testing {
 namespace {
 
 const QStringList kFirstRunLines = {"CHARGE=1", "EMOVE=1", "MOUSE=2", "SOUND=1", "ZAHYO=1"};
+
+// The five values, each once, each the plain decimal digits of a code 0..255. Other keys a hand
+// edit left in the group are kept as they are.
+void ExpectFiveCleanValues(const QStringList& storedLines) {
+    const QRegularExpression name(QStringLiteral("^(CHARGE|EMOVE|MOUSE|SOUND|ZAHYO)="));
+    QStringList lines = storedLines.filter(name);
+    lines.sort();
+    const QRegularExpression clean(
+        QStringLiteral("^(CHARGE|EMOVE|MOUSE|SOUND|ZAHYO)=(0|[1-9][0-9]{0,2})$"));
+    ASSERT_EQ(lines.size(), 5) << lines.join(' ').toStdString();
+    const char* names[] = {"CHARGE", "EMOVE", "MOUSE", "SOUND", "ZAHYO"};
+    for (int i = 0; i < 5; ++i) {
+        const QRegularExpressionMatch match = clean.match(lines[i]);
+        ASSERT_TRUE(match.hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(match.captured(1), names[i]);
+        EXPECT_LE(match.captured(2).toInt(), 255) << lines[i].toStdString();
+    }
+}
 
 // With no settings the initial marks stay, and the first close writes all five defaults.
 TEST_F(GameWindowTest, FirstRunWritesTheDefaults) {
@@ -123,6 +145,22 @@ TEST_F(GameWindowTest, HandEditedSettingsAreReadAsTheGameAlwaysDid) {
         {"MOUSE=256", "K6", "MOUSE=2"},
         {"MOUSE=-1", "K6", "MOUSE=2"},
         {"MOUSE=$FFFFFFFF", "K6", "MOUSE=2"},
+        {"MOUSE=0xFFFFFFFF", "K6", "MOUSE=2"},
+        {"MOUSE=FFFFFFFF", "K6", "MOUSE=2"},     // hexadecimal digits without a prefix
+        {"MOUSE=4294967295", "K6", "MOUSE=2"},   // beyond 32 bits
+        {"MOUSE=-2147483648", "K6", "MOUSE=2"},  // the lowest 32-bit number
+        {"MOUSE=99999999999999999999", "K6", "MOUSE=2"},
+        {"MOUSE=$100000000", "K6", "MOUSE=2"},
+        {"MOUSE=+7", "K6", "MOUSE=7"},
+        {"MOUSE=000000000000000000000000255", "K6", "MOUSE=255"},
+        {"EMOVE=@ByteArray(3)", "K6", "EMOVE=1"},  // read back as bytes, not text
+        {"EMOVE=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x3)", "K6", "EMOVE=1"},  // an int
+        {"EMOVE=@Invalid()", "K6", "EMOVE=1"},
+        {"EMOVE=\"3\"", "K8", "EMOVE=3"},
+        {"EMOVE=\xff\xfe"
+         "3",
+         "K6", "EMOVE=1"},                // bytes that are not UTF-8
+        {"EMOVE=3\\0", "K8", "EMOVE=3"},  // an escaped terminating zero
     };
     for (const HandEditedCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -132,7 +170,7 @@ TEST_F(GameWindowTest, HandEditedSettingsAreReadAsTheGameAlwaysDid) {
         EXPECT_TRUE(form->close());
         EXPECT_TRUE(StoredOptionLines().contains(QString::fromUtf8(c.savedLine)))
             << StoredOptionLines().join(' ').toStdString();
-        EXPECT_EQ(StoredOptionLines().size(), 5);
+        ExpectFiveCleanValues(StoredOptionLines());
         form.reset();
     }
 }
@@ -159,22 +197,120 @@ TEST_F(GameWindowTest, CoordinateChoicesTouchThePanelsAsExpected) {
     EXPECT_EQ(Panel(2), "Y = -4");
 }
 
-// Settings that cannot be written: one line on standard error, and the window closes anyway.
-TEST_F(GameWindowTest, UnwritableSettingsStillLetTheWindowClose) {
-    // A file where the settings folder should be: nothing can be created below it.
-    QFile blocker(configFolder.path() + "/Brimtor");
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    CreateForm();
-    ShowAndActivate();
+struct DamagedFileCase {
+    const char* what;
+    QByteArray contents;
+    const char* markedMovement;  // the movement item checked after start-up
+};
 
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(form->close());
-    const std::string printed = ::testing::internal::GetCapturedStderr();
+// Bytes that are not settings at all, however many.
+QByteArray Junk(int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
+    return bytes;
+}
 
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-    EXPECT_NE(printed.find("could not save"), std::string::npos) << printed;
+// A file that is damaged, huge or laid out otherwise does not stop the game: each value falls
+// back to its default unless it can still be read, and the next close writes five clean values.
+TEST_F(GameWindowTest, DamagedSettingsFilesStillStartAndAreWrittenClean) {
+    const QByteArray tenMegabytes =
+        QByteArray("[Option]\nEMOVE=3\n") + QByteArray(10 * 1024 * 1024, 'x') + "\nZAHYO=4\n";
+    const DamagedFileCase cases[] = {
+        {"random bytes", Junk(4096, 1), "K6"},
+        {"random bytes after the group", "[Option]\n" + Junk(4096, 2), "K6"},
+        {"value among junk lines",
+         "[Option]\n" + Junk(512, 3) + "\n\n[Option]\nEMOVE=3\n\n" + Junk(512, 4), "K8"},
+        {"zero bytes inside values", QByteArray("[Option]\nEMOVE=3\0junk\nZAHYO=\0\n", 30), "K6"},
+        {"zero bytes only", QByteArray(1000, '\0'), "K6"},
+        {"ten megabytes", tenMegabytes, "K8"},
+        {"no [Option] group", "EMOVE=3\nZAHYO=4\n[General]\nCHARGE=2\n", "K6"},
+        {"values in another group", "[Options]\nEMOVE=3\n[option]\nEMOVE=2\n", "K6"},
+        {"unclosed group header", "[Option\nEMOVE=3\n", "K8"},  // read as if it were closed
+        {"group twice", "[Option]\nEMOVE=2\n[General]\n[Option]\nZAHYO=4\n", "K7"},
+        {"a subgroup", "[Option]\nEMOVE\\sub=3\n", "K6"},
+        {"only a byte order mark", "\xEF\xBB\xBF", "K6"},
+    };
+    for (const DamagedFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettingsFile(c.contents);
+        CreateForm();
+        EXPECT_TRUE(Item(c.markedMovement)->isChecked());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        StderrCapture stderrCapture;
+        EXPECT_TRUE(form->close());
+        // The save went through: nothing to report.
+        EXPECT_EQ(stderrCapture.Finish(), "");
+        ExpectFiveCleanValues(StoredOptionLines());
+        form.reset();
+        // What was written reads back as written.
+        CreateForm();
+        EXPECT_TRUE(Item(c.markedMovement)->isChecked());
+        form.reset();
+    }
+}
+
+// Settings that cannot be written at close: the old file stays whole and readable, one line goes
+// to standard error, and the window closes all the same.
+TEST_F(GameWindowTest, UnwritableSettingsKeepTheOldFileAndStillClose) {
+    const QByteArray oldFile = "[Option]\nCHARGE=2\nEMOVE=3\nMOUSE=9\nSOUND=3\nZAHYO=4\n";
+    enum class Fault { FolderIsAFile, ReadOnlyFolder, ReadOnlyFileAndFolder, DiskFull };
+    const std::pair<Fault, const char*> cases[] = {
+        {Fault::FolderIsAFile, "a file where the folder should be"},
+        {Fault::ReadOnlyFolder, "read-only folder"},
+        {Fault::ReadOnlyFileAndFolder, "read-only file in a read-only folder"},
+        {Fault::DiskFull, "disk full"},
+    };
+    int caseNumber = 0;
+    for (const auto& [fault, what] : cases) {
+        SCOPED_TRACE(what);
+        UseFreshConfigFolder(QString::number(++caseNumber));
+        const QString folder = ConfigPath() + "/Brimtor";
+        if (fault == Fault::FolderIsAFile) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        } else {
+            WriteSettingsFile(oldFile);
+        }
+        CreateForm();
+        ShowAndActivate();
+        Item("K6")->trigger();  // the close would store other values than the old ones
+
+        if (fault == Fault::ReadOnlyFileAndFolder) {
+            QFile::setPermissions(SettingsFile(), QFile::ReadOwner | QFile::ReadUser);
+        }
+        if (fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyFileAndFolder) {
+            QFile::setPermissions(
+                folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+        }
+        std::optional<WithoutPermissionOverrides> asAUser;
+        std::optional<FileSizeLimit> fullDisk;
+        if (fault == Fault::DiskFull) {
+            fullDisk.emplace(16);
+        } else {
+            asAUser.emplace();
+        }
+        StderrCapture stderrCapture;
+        const bool closed = form->close();
+        const std::string printed = stderrCapture.Finish();
+        fullDisk.reset();
+        asAUser.reset();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_NE(printed.find("could not save"), std::string::npos) << printed;
+        form.reset();
+        if (fault == Fault::FolderIsAFile) {
+            continue;
+        }
+        // The old file, byte for byte, and nothing left beside it.
+        QFile stored(SettingsFile());
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), oldFile);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Noxwell.conf"});
+    }
 }
 
 }  // namespace

@@ -41,3 +41,25 @@ TEST(ErrorBoxApplication, ReportsAnErrorAndRunsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Work run through ReportErrors that raises an error is reported and ends there; work that
+// raises nothing runs to its end.
+TEST(ErrorBoxApplication, ReportErrorsStopsAnErrorBeforeTheToolkit) {
+    auto* app = static_cast<desktop::ErrorBoxApplication*>(QCoreApplication::instance());
+    QStringList reports;
+    app->setErrorReporter([&](const QString&, const QString& text) { reports << text; });
+
+    int steps = 0;
+    desktop::ReportErrors([&] {
+        ++steps;
+        throw std::runtime_error("no SoundFont");
+    });
+    desktop::ReportErrors([&] { ++steps; });
+
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(reports, QStringList{"no SoundFont"});
+}
+
+}  // namespace

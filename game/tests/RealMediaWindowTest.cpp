@@ -1,0 +1,218 @@
+// The game window on the real media services, when the tune, the SoundFont, the sound device or
+// the guide program is missing or broken: the right error box, or silence, and the game runs on.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+
+#include "AudioEngine.h"
+#include "ExecutableFolder.h"
+#include "GameWindowFixture.h"
+#include "ProgramLauncher.h"
+#include "SdlAudioOutput.h"
+#include "TActiveMovie.h"
+#include "TestMedia.h"
+#include "WaveEffectPlayer.h"
+
+namespace game::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+class RealMediaWindowTest : public GameWindowTest {
+protected:
+    void SetUp() override {
+        GameWindowTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        GameWindowTest::TearDown();
+        movie.reset();
+        realEffects.reset();
+        engine.reset();
+    }
+
+    // The window on a real engine with these SoundFonts, and the recording launcher.
+    void CreateRealForm(
+        std::vector<std::filesystem::path> soundFonts = media::test::TestSoundFonts()) {
+        form.reset();
+        movie.reset();
+        realEffects.reset();
+        engine = std::make_unique<media::AudioEngine>(std::move(soundFonts),
+                                                      std::make_unique<media::SdlAudioOutput>());
+        movie = std::make_unique<media::TActiveMovie>(*engine);
+        realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
+        form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+        ShowAndActivate();
+    }
+
+    void WriteEffects(double seconds) {
+        for (const char* name : {"sinezumo.wav", "Ego.wav", "ite.wav"}) {
+            media::test::WriteSineWave(directory.Path() / name, 440.0, seconds, 22050);
+        }
+    }
+
+    // A shot on the cell straight ahead: the win, with its waited shot sound.
+    milliseconds TimeAWin() {
+        form->grid().setPosition({4, 3});
+        const auto start = Clock::now();
+        QTest::keyClick(form.get(), Qt::Key_Space);
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    }
+
+    media::test::TemporaryWorkingDirectory directory;
+    std::unique_ptr<media::AudioEngine> engine;
+    std::unique_ptr<media::TActiveMovie> movie;
+    std::unique_ptr<media::WaveEffectPlayer> realEffects;
+};
+
+// A missing, empty, truncated or foreign "back.mid" gives one error box naming the file when the
+// game starts; keys and effects go on working, and a good tune put in place later plays.
+TEST_F(RealMediaWindowTest, UnusableTuneShowsAnErrorAndTheGameRunsOn) {
+    media::test::WriteTestTune(directory.Path() / "good.mid");
+    std::vector<unsigned char> truncated = media::test::ReadBytes(directory.Path() / "good.mid");
+    truncated.resize(truncated.size() - 5);
+    WriteEffects(0.1);
+    media::test::WriteSineWave(directory.Path() / "wave.wav", 440.0, 0.1, 22050);
+    struct Case {
+        const char* what;
+        std::optional<std::vector<unsigned char>> bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "was found neither"},
+        {"empty", std::vector<unsigned char>{}, "is not a MIDI file"},
+        {"truncated", truncated, "is not a MIDI file"},
+        {"a WAVE file", media::test::ReadBytes(directory.Path() / "wave.wav"),
+         "is not a MIDI file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(directory.Path() / "back.mid");
+        if (c.bytes) {
+            media::test::WriteBytes(directory.Path() / "back.mid", *c.bytes);
+        }
+        errors.clear();
+        CreateRealForm();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_TRUE(errors[0].contains("back.mid")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(c.expected)) << errors[0].toStdString();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {
+            QTest::keyClick(form.get(), key);
+        }
+        EXPECT_LT(TimeAWin(), milliseconds(2000));
+        EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_TRUE(form->isVisible());
+
+        std::filesystem::copy_file(directory.Path() / "good.mid", directory.Path() / "back.mid",
+                                   std::filesystem::copy_options::overwrite_existing);
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+        EXPECT_TRUE(engine->HasTune());
+        form.reset();
+    }
+}
+
+// Without any SoundFont the start shows an error box naming the package to install; the shot,
+// its sounds and the other keys still work.
+TEST_F(RealMediaWindowTest, MissingSoundFontNamesThePackageAndTheGameRunsOn) {
+    media::test::WriteTestTune(directory.Path() / "back.mid");
+    WriteEffects(0.2);
+    CreateRealForm({directory.Path() / "none.sf2", "/nonexistent/default-GM.sf2"});
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("timgm6mb-soundfont")) << errors[0].toStdString();
+    const milliseconds win = TimeAWin();
+    EXPECT_GE(win, milliseconds(150));  // the shot sound was heard out, on a running output
+    EXPECT_LT(win, milliseconds(2000));
+    EXPECT_EQ(Panel(0), "Congratulations! Please try again.");
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    EXPECT_EQ(errors.size(), 2);  // asked again, told again
+    EXPECT_TRUE(form->close());
+}
+
+// With a sound driver that cannot be opened the game falls silent but runs: no error, waited
+// effects take their length and end, wins and losses happen as usual.
+TEST_F(RealMediaWindowTest, NoSoundDeviceRunsSilently) {
+    media::test::WriteTestTune(directory.Path() / "back.mid");
+    WriteEffects(0.3);
+    for (const char* driver : {"no-such-driver", "alsa", "pulseaudio", "pipewire"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        const auto start = Clock::now();
+        CreateRealForm();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        const milliseconds win = TimeAWin();
+        EXPECT_GE(win, milliseconds(250));
+        EXPECT_LT(win, milliseconds(2000));
+        // A loss: the target one step ahead drifts onto the player.
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        form->grid().setPosition({4, 3});
+        for (int tick = 0; tick < 100 && !form->grid().IsCaught(); ++tick) {
+            form->Timer1Timer();
+        }
+        EXPECT_TRUE(form->grid().IsCaught());
+        EXPECT_EQ(Panel(0), "You Lose. Please try again.");
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_TRUE(form->close());
+        form.reset();
+        movie.reset();
+        realEffects.reset();
+        engine.reset();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+// A file named like the guide beside the program, or none at all.
+class GuideStandIn {
+public:
+    enum class Kind { None, NotExecutable, NotAProgram, Folder };
+    explicit GuideStandIn(Kind kind) : path_(media::ExecutableFolder() / "zumohelp") {
+        std::filesystem::remove_all(path_);
+        if (kind == Kind::Folder) {
+            std::filesystem::create_directory(path_);
+            return;
+        }
+        if (kind != Kind::None) {
+            std::ofstream(path_) << "\x7f"
+                                    "ELF this is no program\n";
+            chmod(path_.c_str(), kind == Kind::NotExecutable ? 0644 : 0755);
+        }
+    }
+    ~GuideStandIn() { std::filesystem::remove_all(path_); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// When the guide is missing or cannot run, the help command stops the tune and nothing else
+// happens: no error, no child process left, the window stays.
+TEST_F(RealMediaWindowTest, UnusableGuideOnlyStopsTheTune) {
+    media::ProgramLauncher realLauncher;
+    CreateForm();
+    form.reset();
+    form = std::make_unique<TForm1>(tune, effects, realLauncher, ticks, random);
+    ShowAndActivate();
+    for (GuideStandIn::Kind kind : {GuideStandIn::Kind::None, GuideStandIn::Kind::NotExecutable,
+                                    GuideStandIn::Kind::NotAProgram, GuideStandIn::Kind::Folder}) {
+        SCOPED_TRACE(int(kind));
+        GuideStandIn standIn(kind);
+        log.calls.clear();
+        Item("K24")->trigger();
+        EXPECT_EQ(log.calls, std::vector<std::string>{"Stop"});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+    }
+}
+
+}  // namespace
+}  // namespace game::testing
