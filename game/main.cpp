@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     }
     app.setWindowIcon(mainIcon);
 
-    // The audio device opens and the SoundFont loads with the first tune or effect, not here,
-    // so the window shows at once.
+    // The SoundFont loads and the audio device opens on threads of their own, so the window
+    // shows at once.
     media::AudioEngine engine;
     media::TActiveMovie ActiveMovie1(engine);
     media::WaveEffectPlayer effects(engine);

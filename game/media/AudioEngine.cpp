@@ -1,4 +1,5 @@
-// Loads on first use and forwards the window thread's requests to the mixer.
+// Loads the SoundFont in the background, opens the output on first use and forwards the window
+// thread's requests to the mixer.
 #include "AudioEngine.h"
 
 #include <chrono>
@@ -11,12 +12,29 @@
 
 namespace media {
 
+namespace {
+
+std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
+    const std::filesystem::path soundFont = FindSoundFont(candidates);
+    if (soundFont.empty()) {
+        throw MediaError(
+            "No General MIDI SoundFont was found to play the tune. Install the Debian package "
+            "timgm6mb-soundfont.");
+    }
+    return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
+}
+
+}  // namespace
+
 AudioEngine::AudioEngine()
     : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>()) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
                          std::unique_ptr<AudioOutput> output)
-    : soundFontCandidates_(std::move(soundFontCandidates)), output_(std::move(output)) {}
+    : soundFontCandidates_(std::move(soundFontCandidates)),
+      // The copy keeps the loading thread off the engine's members.
+      loadingSynth_(std::async(std::launch::async, LoadSynth, soundFontCandidates_)),
+      output_(std::move(output)) {}
 
 AudioEngine::~AudioEngine() {
     output_.reset();
@@ -26,18 +44,21 @@ void AudioEngine::StartOutput() {
     output_->Start(mixer_);
 }
 
+std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
+    if (loadingSynth_.valid()) {
+        // Rethrows the load's MediaError; the next call then tries again.
+        return loadingSynth_.get();
+    }
+    return LoadSynth(soundFontCandidates_);
+}
+
 void AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
     if (mixer_.HasTune()) {
         return;
     }
-    const std::filesystem::path soundFont = FindSoundFont(soundFontCandidates_);
-    if (soundFont.empty()) {
-        throw MediaError(
-            "No General MIDI SoundFont was found to play the tune. Install the Debian package "
-            "timgm6mb-soundfont.");
-    }
-    // Built outside the lock: a large SoundFont takes a while and effects keep playing.
-    auto tune = std::make_unique<TuneSynth>(soundFont, midi, Mixer::kSampleRate);
+    // Made outside the lock: a large SoundFont takes a while and effects keep playing.
+    std::unique_ptr<TuneSynth> tune = TakeSynth();
+    tune->LoadTune(midi);
     {
         AudioOutputLock lock(*output_);
         mixer_.InstallTune(std::move(tune));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,12 +12,14 @@
 
 #include "AudioOutput.h"
 #include "Mixer.h"
+#include "MixerObserver.h"
 
 namespace media {
 
-// Nothing heavy happens in the constructor, so a window shows at once: the output opens with
-// the first tune or effect, the SoundFont loads with the first tune. The tune's calls come from
-// the window thread; effects may also be played from another thread.
+// Nothing heavy happens on the constructing thread, so a window shows at once: the SoundFont
+// starts loading on a thread of its own as the engine is made, and the first tune waits for it;
+// the output opens, on a thread of its own, with the first tune or effect. The tune's calls come
+// from the window thread; effects may also be played from another thread.
 class AudioEngine {
 public:
     // The SDL device and the system's SoundFonts.
@@ -28,7 +31,7 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Loads the SoundFont and hands the tune to the audio thread; later calls do nothing.
+    // Waits for the SoundFont and hands the tune to the audio thread; later calls do nothing.
     // Throws MediaError when no General MIDI SoundFont is found or it cannot be loaded.
     void LoadTune(const std::vector<unsigned char>& midi);
     bool HasTune() const { return mixer_.HasTune(); }
@@ -49,10 +52,18 @@ public:
     // handed to the device in full, or cut off by a newer one.
     void PlayEffect(const Effect& effect, bool wait);
 
+    // Null (the default) for none; see MixerObserver.
+    void SetObserver(MixerObserver* observer) { mixer_.SetObserver(observer); }
+
 private:
     void StartOutput();
+    // The synthesiser with the SoundFont loaded: the one loading since construction, or a new
+    // load when that one failed.
+    std::unique_ptr<TuneSynth> TakeSynth();
 
     std::vector<std::filesystem::path> soundFontCandidates_;
+    // Started by the constructor; taken by the first tune. Its destructor waits for the load.
+    std::future<std::unique_ptr<TuneSynth>> loadingSynth_;
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;

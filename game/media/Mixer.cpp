@@ -97,6 +97,9 @@ void Mixer::Render(float* stereo, int frames) {
     for (std::size_t sample = 0; sample < samples; ++sample) {
         stereo[sample] = std::clamp(stereo[sample], -1.0f, 1.0f);
     }
+    if (MixerObserver* observer = observer_.load(std::memory_order_relaxed)) {
+        observer->BlockRendered(frames, appliedBalance_, appliedRate_);
+    }
 }
 
 }  // namespace media

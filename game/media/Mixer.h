@@ -7,6 +7,7 @@
 
 #include "BalanceGains.h"
 #include "EffectTrack.h"
+#include "MixerObserver.h"
 #include "TuneSynth.h"
 
 namespace media {
@@ -33,6 +34,9 @@ public:
 
     EffectTrack& Effects() { return effects_; }
 
+    // Null (the default) for none; the observer must outlive the rendering.
+    void SetObserver(MixerObserver* observer) { observer_.store(observer); }
+
     // Audio thread: renders interleaved stereo frames, clamped to [-1, 1].
     void Render(float* stereo, int frames);
 
@@ -44,6 +48,7 @@ private:
     std::atomic<int> balance_{0};
     std::atomic<double> rate_{1.0};
     std::atomic<bool> hasTune_{false};
+    std::atomic<MixerObserver*> observer_{nullptr};
 
     // Audio thread only.
     std::unique_ptr<TuneSynth> tune_;

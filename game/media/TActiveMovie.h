@@ -9,9 +9,9 @@
 
 namespace media {
 
-// Created with its window; the tune and the SoundFont load with the first Run, so the window
-// shows at once. Balance and rate may be set before any Run and keep their values across
-// Stop and Run.
+// Created with its window; the tune loads with the first Run, which waits for the SoundFont the
+// engine has been loading since it was made, so the window shows at once. Balance and rate may be
+// set before any Run and keep their values across Stop and Run.
 class TActiveMovie : public TunePlayer {
 public:
     explicit TActiveMovie(AudioEngine& engine, std::string bareName = "back.mid");

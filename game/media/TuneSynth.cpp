@@ -10,8 +10,7 @@
 
 namespace media {
 
-TuneSynth::TuneSynth(const std::filesystem::path& soundFont, const std::vector<unsigned char>& midi,
-                     int sampleRate) {
+TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate) {
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     // The player must follow the rendered samples, not the wall clock, to render offline.
@@ -29,6 +28,9 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, const std::vector<u
         throw MediaError("The SoundFont \"" + soundFont.string() +
                          "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
     }
+}
+
+void TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
     player_ = new_fluid_player(synth_);
     // The file variant would re-read the file at every loop, inside the audio callback.
     fluid_player_add_mem(player_, midi.data(), midi.size());
@@ -39,8 +41,10 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, const std::vector<u
 }
 
 TuneSynth::~TuneSynth() {
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
+    if (player_ != nullptr) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+    }
     delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
 }

@@ -10,16 +10,19 @@ struct _fluid_player_t;
 
 namespace media {
 
-// Built on the window thread (the SoundFont load is the slow part); afterwards every call is made
-// on the audio thread, because the player's tempo and seek functions are not thread-safe.
+// Built on a loading thread (the SoundFont load is the slow part) and given its tune on the window
+// thread; afterwards every call is made on the audio thread, because the player's tempo and seek
+// functions are not thread-safe.
 class TuneSynth {
 public:
-    // Loads the SoundFont and the tune; throws MediaError when the SoundFont cannot be loaded.
-    TuneSynth(const std::filesystem::path& soundFont, const std::vector<unsigned char>& midi,
-              int sampleRate);
+    // Loads the SoundFont; throws MediaError when it cannot be loaded.
+    TuneSynth(const std::filesystem::path& soundFont, int sampleRate);
     ~TuneSynth();
     TuneSynth(const TuneSynth&) = delete;
     TuneSynth& operator=(const TuneSynth&) = delete;
+
+    // Takes the tune, once, before the first render.
+    void LoadTune(const std::vector<unsigned char>& midi);
 
     // Silences every voice and the reverb tail at once, then plays from the beginning.
     void Start();

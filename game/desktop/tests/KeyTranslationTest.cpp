@@ -14,30 +14,18 @@ struct KeyCase {
 // Every key the game's key map knows, on the main keys and on the keypad with NumLock on or off.
 TEST(KeyTranslation, MapsKeysToVirtualKeyCodes) {
     const KeyCase cases[] = {
-        {Qt::Key_Space, Qt::NoModifier, 32},
-        {Qt::Key_Left, Qt::NoModifier, 37},
-        {Qt::Key_Up, Qt::NoModifier, 38},
-        {Qt::Key_Right, Qt::NoModifier, 39},
-        {Qt::Key_Down, Qt::NoModifier, 40},
-        {Qt::Key_2, Qt::KeypadModifier, 98},
-        {Qt::Key_4, Qt::KeypadModifier, 100},
-        {Qt::Key_5, Qt::KeypadModifier, 101},
-        {Qt::Key_6, Qt::KeypadModifier, 102},
-        {Qt::Key_8, Qt::KeypadModifier, 104},
-        {Qt::Key_Down, Qt::KeypadModifier, 98},
-        {Qt::Key_Left, Qt::KeypadModifier, 100},
-        {Qt::Key_Clear, Qt::KeypadModifier, 101},
-        {Qt::Key_Right, Qt::KeypadModifier, 102},
-        {Qt::Key_Up, Qt::KeypadModifier, 104},
-        {Qt::Key_5, Qt::NoModifier, 53},
-        {Qt::Key_Q, Qt::ControlModifier, 81},
-        {Qt::Key_F5, Qt::NoModifier, 116},
-        {Qt::Key_Control, Qt::ControlModifier, 17},
-        {Qt::Key_Shift, Qt::ShiftModifier, 16},
-        {Qt::Key_Alt, Qt::AltModifier, 18},
-        {Qt::Key_Escape, Qt::NoModifier, 27},
-        {Qt::Key_Return, Qt::NoModifier, 13},
-        {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_Space, Qt::NoModifier, 32},        {Qt::Key_Left, Qt::NoModifier, 37},
+        {Qt::Key_Up, Qt::NoModifier, 38},           {Qt::Key_Right, Qt::NoModifier, 39},
+        {Qt::Key_Down, Qt::NoModifier, 40},         {Qt::Key_2, Qt::KeypadModifier, 98},
+        {Qt::Key_4, Qt::KeypadModifier, 100},       {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_6, Qt::KeypadModifier, 102},       {Qt::Key_8, Qt::KeypadModifier, 104},
+        {Qt::Key_Down, Qt::KeypadModifier, 98},     {Qt::Key_Left, Qt::KeypadModifier, 100},
+        {Qt::Key_Clear, Qt::KeypadModifier, 101},   {Qt::Key_Right, Qt::KeypadModifier, 102},
+        {Qt::Key_Up, Qt::KeypadModifier, 104},      {Qt::Key_5, Qt::NoModifier, 53},
+        {Qt::Key_Q, Qt::ControlModifier, 81},       {Qt::Key_F5, Qt::NoModifier, 116},
+        {Qt::Key_Control, Qt::ControlModifier, 17}, {Qt::Key_Shift, Qt::ShiftModifier, 16},
+        {Qt::Key_Alt, Qt::AltModifier, 18},         {Qt::Key_Escape, Qt::NoModifier, 27},
+        {Qt::Key_Return, Qt::NoModifier, 13},       {Qt::Key_Enter, Qt::KeypadModifier, 13},
         {Qt::Key_yen, Qt::NoModifier, 0},
     };
     for (const KeyCase& c : cases) {
@@ -81,9 +69,9 @@ TEST(KeyTranslation, DerivesModifiersFromTheKeyAndTheFlags) {
     for (const ModifierCase& c : cases) {
         const QKeyEvent event(c.type, c.qtKey, c.flags);
         const rules::Modifiers got = desktop::ModifiersOf(event);
-        EXPECT_EQ(got, c.expected) << "Qt key 0x" << std::hex << c.qtKey << " type " << c.type
-                                   << " shift " << got.Shift << " ctrl " << got.Ctrl << " alt "
-                                   << got.Alt;
+        EXPECT_EQ(got, c.expected)
+            << "Qt key 0x" << std::hex << c.qtKey << " type " << c.type << " shift " << got.Shift
+            << " ctrl " << got.Ctrl << " alt " << got.Alt;
     }
 }
 

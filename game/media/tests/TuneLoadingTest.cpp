@@ -78,8 +78,8 @@ TEST(TuneLoadingTest, DamagedSoundFontNamesThePackage) {
     EXPECT_NE(RunError(movie).find("timgm6mb-soundfont"), std::string::npos);
 }
 
-// Creating the player touches neither the tune, the SoundFont nor the output: the window shows
-// fast.
+// Creating the player touches neither the tune nor the output (the SoundFont loads on a thread
+// of its own): the window shows fast.
 TEST(TuneLoadingTest, NothingLoadsBeforeTheFirstRun) {
     TemporaryWorkingDirectory directory;
     PulledEngine pulled;

@@ -1,0 +1,26 @@
+// The audio measurements, each run in a child process of its own (one audio engine per
+// process); each prints its figures on one line of standard output.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Through a real SDL device: the time from a balance or rate call to the end of the first block
+// rendered with it, over 240 changes while the tune plays near rate 6.0.
+// Prints: p50_ms p99_ms max_ms underruns blocks mean_period_ms
+int MeasureCueLatency(int framesPerBuffer);
+
+// Offline: the mixer's time per 512-frame block with the tune at `rate` and an effect mixing in.
+// Prints: p50_us p99_us max_us
+int MeasureCallbackCost(double rate);
+
+// Offline: renders `seconds` of the tune at `rate` through the mixer into a raw float file, as
+// `fluidsynth -F` does; the caller measures the process's CPU time.
+int RenderOffline(double rate, double seconds, const std::string& outputFile);
+
+// Through a real SDL device: how far a waited effect's return is from its length.
+// Prints: worst_error_ms mean_error_ms plays
+int MeasureEffectTiming();
+
+}  // namespace bench

@@ -1,0 +1,279 @@
+// The benchmark: with no arguments runs every measurement (each in child processes, the stock
+// tools and the yardstick window side by side) and prints one Markdown table; with a
+// measurement's name it is one of those children.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "AudioMeasures.h"
+#include "ChildProcess.h"
+#include "ProgramMeasures.h"
+#include "SoundFontLocator.h"
+#include "Stats.h"
+#include "SynthesisMeasures.h"
+
+namespace {
+
+using bench::Format;
+using bench::Spread;
+using bench::SpreadOf;
+
+// The tune loops every 19.2 s at its own tempo of 100 beats a minute.
+constexpr double kTuneSeconds = 19.2;
+constexpr double kBufferMs512 = 512 * 1000.0 / 48000;
+constexpr double kBufferMs256 = 256 * 1000.0 / 48000;
+
+void Progress(const std::string& what) {
+    std::fprintf(stderr, "bench: %s\n", what.c_str());
+}
+
+std::vector<double> Numbers(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> numbers;
+    for (double value = 0; in >> value;) {
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// Runs this program as a measuring child `rounds` times; one row of numbers per round.
+std::vector<std::vector<double>> ChildRounds(const std::string& self,
+                                             const std::vector<std::string>& arguments,
+                                             int rounds) {
+    std::vector<std::vector<double>> rows;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::string> command = {self};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const bench::ChildRun run = bench::RunChild(command);
+        if (run.exitStatus != 0) {
+            throw std::runtime_error("measurement failed: " + arguments.front());
+        }
+        rows.push_back(Numbers(run.standardOutput));
+    }
+    return rows;
+}
+
+std::vector<double> Column(const std::vector<std::vector<double>>& rows, std::size_t column) {
+    std::vector<double> values;
+    for (const auto& row : rows) {
+        values.push_back(row.at(column));
+    }
+    return values;
+}
+
+std::vector<double> Ratios(const std::vector<double>& top, const std::vector<double>& bottom) {
+    std::vector<double> ratios;
+    for (std::size_t index = 0; index < top.size() && index < bottom.size(); ++index) {
+        ratios.push_back(top[index] / bottom[index]);
+    }
+    return ratios;
+}
+
+std::vector<double> Scaled(std::vector<double> values, double factor) {
+    for (double& value : values) {
+        value *= factor;
+    }
+    return values;
+}
+
+double Sum(const std::vector<double>& values) {
+    double sum = 0;
+    for (double value : values) {
+        sum += value;
+    }
+    return sum;
+}
+
+const char* Verdict(bool met) {
+    return met ? "met" : "**missed**";
+}
+
+struct Table {
+    std::string text =
+        "| Figure | This project | Side by side | Ratio | Goal | |\n"
+        "|---|---|---|---|---|---|\n";
+    void Row(const std::string& figure, const std::string& ours, const std::string& theirs,
+             const std::string& ratio, const std::string& goal, bool met) {
+        text += "| " + figure + " | " + ours + " | " + theirs + " | " + ratio + " | " + goal +
+                " | " + Verdict(met) + " |\n";
+    }
+};
+
+std::string MachineLine() {
+    std::string model = "unknown CPU";
+    std::FILE* cpuinfo = std::fopen("/proc/cpuinfo", "r");
+    char line[512];
+    while (cpuinfo != nullptr && std::fgets(line, sizeof line, cpuinfo) != nullptr) {
+        const std::string text = line;
+        if (text.rfind("model name", 0) == 0) {
+            model = text.substr(text.find(':') + 2);
+            model.pop_back();
+            break;
+        }
+    }
+    if (cpuinfo != nullptr) {
+        std::fclose(cpuinfo);
+    }
+    char date[64] = "";
+    const std::time_t now = std::time(nullptr);
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M %Z", std::localtime(&now));
+    return std::string(date) + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
+           " CPUs (nproc), " + model;
+}
+
+int RunAll(const std::string& self) {
+    const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+    const std::string scratch =
+        std::filesystem::temp_directory_path() / ("zumo-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch + "/config");
+    const std::string soundFont = media::FindSoundFont(media::DefaultSoundFontCandidates());
+    const double soundFontMb = double(std::filesystem::file_size(soundFont)) / (1024.0 * 1024.0);
+    Table table;
+    char cell[160];
+    auto text = [&](const char* format, auto... values) {
+        std::snprintf(cell, sizeof cell, format, values...);
+        return std::string(cell);
+    };
+
+    Progress("cue latency through SDL's silent device (3 runs of 240 changes, 512 and 256 frames)");
+    for (int frames : {512, 256}) {
+        const auto rows = ChildRounds(self, {"cue", std::to_string(frames)}, 3);
+        const double bufferMs = frames == 512 ? kBufferMs512 : kBufferMs256;
+        const Spread p99 = SpreadOf(Column(rows, 1));
+        const double underruns = Sum(Column(rows, 3));
+        table.Row(
+            text("Cue latency, %d frames: p99 of 240 changes at rate 6 (ms)", frames),
+            Format(p99, 2) + text("; p50 %.2f, max %.2f; %.0f underruns in %.0f blocks",
+                                  SpreadOf(Column(rows, 0)).median, SpreadOf(Column(rows, 2)).max,
+                                  underruns, Sum(Column(rows, 4))),
+            "", "", text("≤ %.1f ms%s", bufferMs, frames == 256 ? ", no underrun" : ""),
+            p99.median <= bufferMs && (frames == 512 || underruns == 0));
+    }
+
+    Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");
+    for (double rate : {1.0, 6.0}) {
+        const auto rows = ChildRounds(self, {"callback", std::to_string(rate)}, 5);
+        const std::vector<double> percent = Scaled(Column(rows, 1), 0.1 / kBufferMs512);
+        const Spread share = SpreadOf(percent);
+        table.Row(text("Audio callback, rate %.0f + effect: p99 per 512-frame block (µs)", rate),
+                  Format(SpreadOf(Column(rows, 1)), 1) + text("; p50 %.1f, max %.0f",
+                                                              SpreadOf(Column(rows, 0)).median,
+                                                              SpreadOf(Column(rows, 2)).max),
+                  "", Format(share, 2) + " % of the period", "≤ 5 % of 10.7 ms",
+                  share.median <= 5.0);
+    }
+
+    Progress("synthesis cost against fluidsynth -F and timidity (5 rounds per rate)");
+    const bench::SynthesisPaths synthesisPaths{self, ZUMO_BENCH_DATA_DIR "/back.mid", soundFont,
+                                               scratch};
+    for (double rate : {1.0, 6.0}) {
+        const int copies = rate == 1.0 ? 3 : 18;
+        const bench::SynthesisRuns runs =
+            bench::MeasureSynthesis(synthesisPaths, rate, kTuneSeconds, copies, 5);
+        const Spread ratio = SpreadOf(Ratios(runs.engine, runs.fluidsynth));
+        table.Row(text("Synthesis, rate %.0f: CPU ms per s of tune (s written: %.1f / %.1f / %.1f)",
+                       rate, runs.engineSeconds, runs.fluidsynthSeconds, runs.timiditySeconds),
+                  Format(SpreadOf(Scaled(runs.engine, 1000)), 2),
+                  "fluidsynth -F " + Format(SpreadOf(Scaled(runs.fluidsynth, 1000)), 2) +
+                      "; timidity " + Format(SpreadOf(Scaled(runs.timidity, 1000)), 2),
+                  Format(ratio, 2) + " (timidity: " +
+                      Format(SpreadOf(Ratios(runs.engine, runs.timidity)), 2) + ")",
+                  "≤ 1.0 to fluidsynth", ratio.median <= 1.0);
+    }
+
+    Progress("waited effects through SDL's silent device (3 runs of 9 plays)");
+    {
+        const auto rows = ChildRounds(self, {"effect"}, 3);
+        const Spread worst = SpreadOf(Column(rows, 0));
+        table.Row("Effect timing: waited return − length, worst of 9 plays (ms)",
+                  Format(worst, 2) + text("; mean %.2f", SpreadOf(Column(rows, 1)).median), "", "",
+                  "within ±10.7 ms", std::abs(worst.median) <= kBufferMs512);
+    }
+
+    const bench::ProgramPaths programs{(bin / "zumo_minimal_window").string(),
+                                       (bin / "zumobuster").string(), (bin / "zumohelp").string(),
+                                       ZUMO_READY_PROBE, scratch};
+    Progress("start-up on the offscreen platform (15 rounds of the three programs)");
+    {
+        const bench::StartUpRuns runs = bench::MeasureStartUp(programs, 15);
+        // Where the time goes: before the application object, to the first paint, after it.
+        auto stages = [&](const bench::StartUpStages& program) {
+            return text("%.0f / %.0f / %.0f", SpreadOf(program.application).median,
+                        SpreadOf(program.painted).median, SpreadOf(program.ready).median);
+        };
+        const std::string minimal = "minimal window " + Format(SpreadOf(runs.minimal.ready), 1) +
+                                    "; stages " + stages(runs.minimal);
+        for (const auto& [name, program] :
+             {std::pair{"zumobuster", runs.game}, std::pair{"zumohelp", runs.guide}}) {
+            const Spread ratio = SpreadOf(Ratios(program.ready, runs.minimal.ready));
+            table.Row(std::string("Start-up to ready for keys, ") + name + " (ms)",
+                      Format(SpreadOf(program.ready), 1) + "; stages " + stages(program), minimal,
+                      Format(ratio, 2), "≤ 1.3", ratio.median <= 1.3);
+        }
+    }
+
+    Progress("peak memory after 30 s of play (3 rounds, the three programs side by side)");
+    {
+        const bench::MemoryRuns runs = bench::MeasureMemory(programs, 3, 30);
+        const Spread minimal = SpreadOf(runs.minimal);
+        const double budget = minimal.median + soundFontMb + 10;
+        for (const auto& [name, peaks, cpu] : {std::tuple{"zumobuster", runs.game, runs.gameCpu},
+                                               std::tuple{"zumohelp", runs.guide, runs.guideCpu}}) {
+            const Spread peak = SpreadOf(peaks);
+            table.Row(std::string("Peak memory after 30 s of play, ") + name + " (MB)",
+                      Format(peak, 1) + text("; %.1f CPU s in the 30 s", SpreadOf(cpu).median),
+                      "minimal window " + Format(minimal, 1),
+                      text("+%.1f MB", peak.median - minimal.median),
+                      text("≤ %.1f (+ %.1f MB SoundFont + 10 MB)", budget, soundFontMb),
+                      peak.median <= budget);
+        }
+    }
+    std::filesystem::remove_all(scratch);
+
+    std::printf("Measured %s. Figures: median [min–max] over the runs; ratios per round.\n\n",
+                MachineLine().c_str());
+    std::printf("%s", table.text.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+        const std::string command = argc > 1 ? argv[1] : "";
+        if (command.empty()) {
+            return RunAll(self);
+        }
+        if (command == "cue" && argc == 3) {
+            return bench::MeasureCueLatency(std::atoi(argv[2]));
+        }
+        if (command == "callback" && argc == 3) {
+            return bench::MeasureCallbackCost(std::atof(argv[2]));
+        }
+        if (command == "render" && argc == 5) {
+            return bench::RenderOffline(std::atof(argv[2]), std::atof(argv[3]), argv[4]);
+        }
+        if (command == "effect") {
+            return bench::MeasureEffectTiming();
+        }
+        std::fprintf(stderr,
+                     "usage: %s [cue FRAMES | callback RATE | render RATE SECONDS FILE | "
+                     "effect]\n",
+                     argv[0]);
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,91 @@
+// Start-up and memory of the real programs on Qt's offscreen platform, with the ready probe
+// preloaded into each.
+#include "ProgramMeasures.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "ChildProcess.h"
+
+namespace bench {
+
+namespace {
+
+std::vector<std::string> ProbeEnvironment(const ProgramPaths& paths, const std::string& out) {
+    return {
+        "QT_QPA_PLATFORM=offscreen",
+        "LD_PRELOAD=" + paths.readyProbe,
+        "ZUMO_PROBE_OUT=" + out,
+        // The game reads its saved options at start: a clean place, the same every run.
+        "XDG_CONFIG_HOME=" + paths.scratchDir + "/config",
+    };
+}
+
+void MeasureOnce(const ProgramPaths& paths, const std::string& program, StartUpStages& stages) {
+    const std::string out = paths.scratchDir + "/ready";
+    std::remove(out.c_str());
+    const ChildRun run = RunChild({program}, ProbeEnvironment(paths, out));
+    long long applicationAt = 0;
+    long long paintedAt = 0;
+    long long readyAt = 0;
+    std::ifstream(out) >> applicationAt >> paintedAt >> readyAt;
+    if (run.exitStatus != 0 || readyAt == 0) {
+        throw std::runtime_error(program + " did not report a shown window");
+    }
+    stages.application.push_back(double(applicationAt - run.startedAt) / 1e6);
+    stages.painted.push_back(double(paintedAt - run.startedAt) / 1e6);
+    stages.ready.push_back(double(readyAt - run.startedAt) / 1e6);
+}
+
+}  // namespace
+
+StartUpRuns MeasureStartUp(const ProgramPaths& paths, int rounds) {
+    StartUpRuns runs;
+    for (int round = 0; round < rounds; ++round) {
+        // The order turns each round, so no program always runs on a cache the others warmed.
+        for (int slot = 0; slot < 3; ++slot) {
+            switch ((round + slot) % 3) {
+                case 0:
+                    MeasureOnce(paths, paths.minimalWindow, runs.minimal);
+                    break;
+                case 1:
+                    MeasureOnce(paths, paths.game, runs.game);
+                    break;
+                default:
+                    MeasureOnce(paths, paths.guide, runs.guide);
+                    break;
+            }
+        }
+    }
+    return runs;
+}
+
+MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds) {
+    MemoryRuns runs;
+    const std::string play = "ZUMO_PROBE_PLAY_SECONDS=" + std::to_string(seconds);
+    for (int round = 0; round < rounds; ++round) {
+        auto environment = [&](const std::string& name, bool pressF5) {
+            std::vector<std::string> variables =
+                ProbeEnvironment(paths, paths.scratchDir + "/ready-" + name);
+            variables.push_back(play);
+            if (pressF5) {
+                variables.push_back("ZUMO_PROBE_KEY=F5");
+            }
+            return variables;
+        };
+        // F5 starts a game, and with it the tune; the guide plays from its first page.
+        Child minimal({paths.minimalWindow}, environment("minimal", false));
+        Child game({paths.game}, environment("game", true));
+        Child guide({paths.guide}, environment("guide", false));
+        runs.minimal.push_back(minimal.Finish().peakResidentMb);
+        const ChildRun gameRun = game.Finish();
+        const ChildRun guideRun = guide.Finish();
+        runs.game.push_back(gameRun.peakResidentMb);
+        runs.gameCpu.push_back(gameRun.cpuSeconds);
+        runs.guide.push_back(guideRun.peakResidentMb);
+        runs.guideCpu.push_back(guideRun.cpuSeconds);
+    }
+    return runs;
+}
+
+}  // namespace bench

@@ -1,0 +1,34 @@
+// The two programs measured from outside, side by side with the minimal window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct ProgramPaths {
+    std::string minimalWindow;
+    std::string game;
+    std::string guide;
+    std::string readyProbe;  // the LD_PRELOAD library
+    std::string scratchDir;
+};
+
+// Milliseconds from process start, per round: to the application object, to the first paint
+// of the window, and to ready for keys (the event loop has caught up after that paint).
+struct StartUpStages {
+    std::vector<double> application, painted, ready;
+};
+struct StartUpRuns {
+    StartUpStages minimal, game, guide;
+};
+StartUpRuns MeasureStartUp(const ProgramPaths& paths, int rounds);
+
+// Peak resident memory (MB) and CPU seconds after `seconds` of play, the three side by side.
+struct MemoryRuns {
+    std::vector<double> minimal, game, guide;
+    std::vector<double> gameCpu, guideCpu;
+};
+MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds);
+
+}  // namespace bench
