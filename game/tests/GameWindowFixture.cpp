@@ -73,7 +73,11 @@ void GameWindowTest::WriteSettingsFile(const QByteArray& contents) const {
 }
 
 QStringList GameWindowTest::StoredOptionLines() const {
-    QFile file(SettingsFile());
+    return OptionLinesOf(SettingsFile());
+}
+
+QStringList OptionLinesOf(const QString& fileName) {
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }

@@ -70,4 +70,7 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
+// The [Option] lines of a settings file, as "NAME=value", in file order; none without a file.
+QStringList OptionLinesOf(const QString& fileName);
+
 }  // namespace game::testing

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "GameWindowFixture.h"
+
 namespace {
 
 const QStringList kFirstSet = {"CHARGE=2", "EMOVE=3", "MOUSE=7", "SOUND=3", "ZAHYO=4"};
@@ -15,20 +17,10 @@ const QStringList kSecondSet = {"CHARGE=1", "EMOVE=2", "MOUSE=7", "SOUND=2", "ZA
 
 // The [Option] lines of a settings file, sorted.
 QStringList OptionLines(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile::exists(fileName)) {
         return {QStringLiteral("(no file)")};
     }
-    QStringList lines;
-    bool inOptions = false;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('[')) {
-            inOptions = line == "[Option]";
-        } else if (inOptions && !line.isEmpty()) {
-            lines << line;
-        }
-    }
+    QStringList lines = game::testing::OptionLinesOf(fileName);
     lines.sort();
     return lines;
 }
