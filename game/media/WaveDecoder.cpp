@@ -92,6 +92,9 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
     const std::size_t convertedBytes = converter.needed ? converter.len_cvt : wave.length;
     const std::size_t frameBytes = sizeof(float) * Mixer::kChannels;
     std::vector<float> samples(convertedBytes / frameBytes * Mixer::kChannels);
+    if (samples.empty()) {
+        return {};  // shorter than one frame once converted: nothing to hear
+    }
     std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
     return samples;
 }

@@ -95,7 +95,8 @@ TEST_F(EffectPlayerTest, NewEffectCutsTheOldOneOffWithoutAClick) {
     EXPECT_NEAR(double(SoundingFrames(cut)), 0.1 * kRate, 10.0);
 }
 
-// A file that is missing, empty, truncated or not a WAVE plays nothing and returns at once.
+// A file that is missing, empty, truncated or not a WAVE, or so short that nothing is left of
+// it at the device's rate, plays nothing and returns at once.
 TEST_F(EffectPlayerTest, UnusableFilesPlayNothing) {
     WriteSineWave(directory.Path() / "good.wav", 441.0, 0.5, 22050);
     std::vector<unsigned char> truncated = ReadBytes(directory.Path() / "good.wav");
@@ -104,8 +105,9 @@ TEST_F(EffectPlayerTest, UnusableFilesPlayNothing) {
     WriteBytes(directory.Path() / "truncated.wav", truncated);
     WriteBytes(directory.Path() / "text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'});
     WriteTestTune(directory.Path() / "tune.wav");
-    for (const char* name :
-         {"missing.wav", "empty.wav", "truncated.wav", "text.wav", "tune.wav", "", "../x.wav"}) {
+    WriteSineWave(directory.Path() / "blip.wav", 441.0, 0.000005, 4000000);
+    for (const char* name : {"missing.wav", "empty.wav", "truncated.wav", "text.wav", "tune.wav",
+                             "blip.wav", "", "../x.wav"}) {
         SCOPED_TRACE(name);
         const auto start = std::chrono::steady_clock::now();
         effects.Play(name, true);
