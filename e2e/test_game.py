@@ -3,6 +3,7 @@ import configparser
 import math
 import os
 import sys
+import time
 
 import capture
 import grid
@@ -49,6 +50,21 @@ class GamePlay:
                    "%s to move the target from %s to %s" % (key, start, expected))
         return expected
 
+    def choose(self, game, *path):
+        """Clicks through the menu bar and submenus as a mouse user does."""
+        for name in path:
+            node = wait_until(
+                lambda: next((n for n in game.tree() if n["name"] == name and n["role"] == "menu item"
+                              and "showing" in n["states"] and n["extents"][2] > 0), None),
+                5, "the menu item %s to show" % name)
+            self.desktop.click_node(node)
+
+    def choose_option(self, game, submenu, choice):
+        """Chooses an option from the options menu and waits for its check mark."""
+        self.choose(game, "オプション", submenu, choice)
+        wait_until(lambda: "checked" in (game.find(choice, role="menu item") or {"states": []})["states"],
+                   5, "the check mark on %s" % choice)
+
     def assert_cues(self, game, position, when):
         """The tune's balance and speed, heard over three seconds, match the shown position."""
         left, right = game.listen(3.0)
@@ -67,6 +83,29 @@ class GamePlay:
         report("%s at %s: L-R %.1f dB (balance %d), tempo x%.3f (rate %.1f)"
                % (when, grid.coordinate_texts(position), difference, balance, tempo,
                   grid.rate(position)))
+
+    def assert_win(self, game, shot_at, what):
+        """The win as it is read and heard, from the moment the shot was fired."""
+        self.wait_for_message(game, WIN_MESSAGE)
+        message_at = game.capture.frames()
+        # The voice is waited for before the message appears; the fanfare follows it.
+        self.assertGreater((message_at - shot_at) / capture.RATE, 0.6)
+        end = message_at + 3 * capture.RATE
+        game.wait_for_frames(end)
+        left, right = game.capture.read(shot_at, end - shot_at)
+        spans = capture.sounding_spans(left, right, threshold=SILENT)
+        self.assertTrue(spans, "the shot should be heard")
+        # The tune stops at the shot; the voice (0.8 s) and then the fanfare (about 1.4 s audible)
+        # follow without a gap, and after them nothing is heard.
+        heard_until = spans[-1][1] / capture.RATE
+        self.assertGreater(heard_until, 2.0, "the voice and the fanfare after the shot")
+        self.assertLess(heard_until, 2.8, "nothing after the fanfare")
+        tail_left, tail_right = left[spans[-1][1]:], right[spans[-1][1]:]
+        self.assertGreater(len(tail_left), capture.RATE, "a second of silence was captured")
+        self.assertLess(capture.peak(tail_left, tail_right), SILENT, "silence after the win")
+        report("%s: message %r read %.2f s after the shot; sound until %.2f s, then %.2f s of silence"
+               % (what, WIN_MESSAGE, (message_at - shot_at) / capture.RATE, heard_until,
+                  len(tail_left) / capture.RATE))
 
     def walk_to(self, game, position, goal):
         for key in grid.plan(position, goal):
@@ -92,26 +131,42 @@ class GameRoundTest(DesktopTestCase, GamePlay):
 
         shot_at = game.capture.frames()
         self.desktop.key("space")
-        self.wait_for_message(game, WIN_MESSAGE)
-        message_at = game.capture.frames()
-        # The voice is waited for before the message appears; the fanfare follows it.
-        self.assertGreater((message_at - shot_at) / capture.RATE, 0.6)
-        end = message_at + 3 * capture.RATE
-        game.wait_for_frames(end)
-        left, right = game.capture.read(shot_at, end - shot_at)
-        spans = capture.sounding_spans(left, right, threshold=SILENT)
-        self.assertTrue(spans, "the shot should be heard")
-        # The tune stops at the shot; the voice (0.8 s) and then the fanfare (about 1.4 s audible)
-        # follow without a gap, and after them nothing is heard.
-        heard_until = spans[-1][1] / capture.RATE
-        self.assertGreater(heard_until, 2.0, "the voice and the fanfare after the shot")
-        self.assertLess(heard_until, 2.8, "nothing after the fanfare")
-        tail_left, tail_right = left[spans[-1][1]:], right[spans[-1][1]:]
-        self.assertGreater(len(tail_left), capture.RATE, "a second of silence was captured")
-        self.assertLess(capture.peak(tail_left, tail_right), SILENT, "silence after the win")
-        report("win: message %r read %.2f s after the shot; sound until %.2f s, then %.2f s of silence"
-               % (WIN_MESSAGE, (message_at - shot_at) / capture.RATE, heard_until,
-                  len(tail_left) / capture.RATE))
+        self.assert_win(game, shot_at, "win")
+
+    def test_charge_required_refuses_space_and_fires_on_ctrl(self):
+        # With a charge required, Space at the target ahead does nothing (no message, no voice,
+        # the tune plays on); Ctrl held 2.5 s and released wins with the voice and the fanfare.
+        game = self.start_game()
+        self.choose_option(game, "弾のチャージ", "必要")
+        position = self.walk_to(game, self.start_round(game), grid.AHEAD)
+        self.assertEqual(self.panels(game)[1:3], ["X = 0", "Y = -1"])
+        before = game.listen(1.0)
+        pressed_at = game.capture.frames()
+        self.desktop.key("space")
+        game.wait_for_frames(pressed_at + int(1.5 * capture.RATE))
+        self.assertEqual(self.panels(game)[0], "", "no message after a refused shot")
+        after = game.capture.read(pressed_at, int(1.5 * capture.RATE))
+        # A shot, hit or miss, would add the 0.8 s voice (a hit also stops the tune): the level
+        # and the tempo of the tune at the cell ahead stay what they were before Space.
+        level_change = capture.level_db(capture.rms(after[0] + after[1])) - \
+            capture.level_db(capture.rms(before[0] + before[1]))
+        self.assertLess(abs(level_change), 1.5, "the level after Space: %+.2f dB" % level_change)
+        tempo = capture.beats_per_second(*after) / capture.TUNE_BEATS_PER_SECOND
+        self.assertAlmostEqual(tempo / grid.rate(position), 1.0, delta=0.04,
+                               msg="the tune plays on at rate %.1f: x%.3f" % (grid.rate(position), tempo))
+        report("charge required: Space refused, message %r, level %+.2f dB, tempo x%.3f"
+               % (self.panels(game)[0], level_change, tempo))
+
+        self.desktop.xdotool("keydown", "ctrl")
+        held_at = game.capture.frames()
+        time.sleep(2.5)
+        self.desktop.xdotool("keyup", "ctrl")
+        released_at = game.capture.frames()
+        # Nothing fires while Ctrl is held: the tune was still playing just before the release.
+        left, right = game.capture.read(released_at - capture.RATE // 2, capture.RATE // 2)
+        self.assertGreater(capture.peak(left, right), 1e-2, "the tune plays while Ctrl is held")
+        report("Ctrl held for %.2f s of sound" % ((released_at - held_at) / capture.RATE))
+        self.assert_win(game, released_at, "charged win")
 
     def test_stepping_onto_the_target_loses(self):
         # Walking into the target on the cell ahead loses: the cry, the message, then silence.
@@ -156,6 +211,86 @@ class NoAudioDeviceTest(DesktopTestCase, GamePlay):
         report("no audio device: both messages shown, game still running")
 
 
+class DriftTest(DesktopTestCase, GamePlay):
+
+    TICK = 1.0  # seconds between drift steps when the target closes in
+
+    def watch(self, game, position, done, timeout, what):
+        """Reads the status bar until done(panels); every change of the shown position is a
+        step straight toward the player, never away and never past.
+
+        Returns the changes as (seconds since the watch began, position) and the longest time
+        between two readings.
+        """
+        began = last_read = time.monotonic()
+        changes, longest_gap = [], 0.0
+        while True:
+            panels = self.panels(game)
+            now = time.monotonic()
+            gap, last_read = now - last_read, now
+            longest_gap = max(longest_gap, gap)
+            shown = grid.parse_coordinates(panels[1], panels[2])
+            if shown is not None and shown != position:
+                old_x, old_y = position[0] - 4, position[1] - 4
+                new_x, new_y = shown[0] - 4, shown[1] - 4
+                self.assertTrue(0 <= new_x * old_x and abs(new_x) <= abs(old_x)
+                                and 0 <= new_y * old_y and abs(new_y) <= abs(old_y),
+                                "the target moved from %s to %s, not toward the player"
+                                % (grid.coordinate_texts(position), grid.coordinate_texts(shown)))
+                # Steps are on one axis at a time: one step for each tick that fits in the gap.
+                drop = abs(old_x) + abs(old_y) - abs(new_x) - abs(new_y)
+                ticks = int(gap / self.TICK) + 1
+                self.assertLessEqual(drop, ticks, "%d cells in %.2f s, from %s to %s"
+                                     % (drop, gap, grid.coordinate_texts(position),
+                                        grid.coordinate_texts(shown)))
+                position = shown
+                changes.append((now - began, shown))
+            if done(panels, changes):
+                return changes, longest_gap
+            if now - began > timeout:
+                raise AssertionError("timed out after %.1f s waiting for %s; seen %s"
+                                     % (timeout, what, changes))
+            time.sleep(0.05)
+
+    def test_closing_in_drifts_toward_the_player_until_caught(self):
+        # Choosing 迫り来る moves the target from its first cell (0, 0) one step a second toward
+        # the player at once, before any game; a game start keeps it drifting until it catches
+        # the player, which loses and silences the tune.
+        game = self.start_game()
+        self.assertEqual(self.panels(game)[1:3], ["X = ", "Y ="])
+        self.choose(game, "オプション", "ズモの移動", "迫り来る")
+        # From (0, 0) every tick moves: neither axis is aligned with the player yet.
+        changes, gap = self.watch(game, (0, 0), lambda panels, changes: len(changes) >= 3, 6.0,
+                                  "three drift steps before any game")
+        self.assertIn(changes[0][1], [(1, 0), (0, 1)], "the first step from (0, 0)")
+        self.assertLess(changes[0][0], 4.0, "the drift starts within four seconds")
+        intervals = [b[0] - a[0] for a, b in zip(changes, changes[1:])]
+        self.assertTrue(all(abs(interval - self.TICK) < 0.35 for interval in intervals),
+                        "one step a second: %s" % intervals)
+        # The device opens with the first sound: nothing has been written before a game.
+        written = game.capture.frames()
+        self.assertLess(capture.peak(*game.capture.read(0, written)) if written else 0.0, SILENT,
+                        "no tune before a game")
+        report("before a game: steps to %s at %s s after the choice (reads at most %.2f s apart)"
+               % ([grid.coordinate_texts(p) for _, p in changes],
+                  ["%.2f" % t for t, _ in changes], gap))
+
+        # Pressed just after a step, so the start position is read before the next one.
+        position = self.start_round(game)
+        started = time.monotonic()
+        caught = lambda panels, changes: panels[0] == LOSS_MESSAGE
+        changes, gap = self.watch(game, position, caught, 40.0, "the target to catch the player")
+        took = time.monotonic() - started
+        self.assertEqual(changes[-1][1], grid.PLAYER)
+        self.assertEqual(self.panels(game)[1:3], ["X = 0", "Y = 0"])
+        left, right = game.listen(1.0)
+        self.assertLess(capture.peak(left, right), SILENT, "the tune stops at the loss")
+        report("game from %s: caught after %.1f s in %d steps at %s s; message %r, then silence "
+               "(peak %.1e; reads at most %.2f s apart)"
+               % (grid.coordinate_texts(position), took, len(changes),
+                  ["%.1f" % t for t, _ in changes], LOSS_MESSAGE, capture.peak(left, right), gap))
+
+
 class OptionsTest(DesktopTestCase, GamePlay):
 
     GROUPS = [["動かない", "ちょっぴり動く", "迫り来る"], ["する", "しない"], ["不要", "必要"],
@@ -169,15 +304,6 @@ class OptionsTest(DesktopTestCase, GamePlay):
             self.assertTrue(all(items), "menu items of %s" % group)
             marks.append([item["name"] for item in items if "checked" in item["states"]])
         return marks
-
-    def choose(self, game, *path):
-        """Clicks through the menu bar and submenus as a mouse user does."""
-        for name in path:
-            node = wait_until(
-                lambda: next((n for n in game.tree() if n["name"] == name and n["role"] == "menu item"
-                              and "showing" in n["states"] and n["extents"][2] > 0), None),
-                5, "the menu item %s to show" % name)
-            self.desktop.click_node(node)
 
     def settings(self):
         path = os.path.join(self.desktop.env["XDG_CONFIG_HOME"], "Brimtor", "Noxwell.conf")

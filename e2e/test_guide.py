@@ -1,5 +1,7 @@
 # The guide used as a person uses it: pages read over AT-SPI, demos heard, the charged shot practised.
+import os
 import sys
+import time
 
 import capture
 from harness import DesktopTestCase, wait_until
@@ -32,7 +34,11 @@ class GuideTestCase(DesktopTestCase):
 
     def setUp(self):
         super().setUp()
-        self.guide = self.start_guide()
+        self.guide = self.start_guide(**self.guide_environment())
+
+    def guide_environment(self):
+        """What the guide's environment changes besides the harness's disk capture."""
+        return {}
 
     def node(self, role, name=None):
         return self.guide.find(name, role=role)
@@ -161,3 +167,61 @@ class ChargePracticeTest(GuideTestCase):
             self.press("戻る")
             self.wait_for_page(3)
             self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+
+
+class NoAudioDeviceGuideTest(GuideTestCase):
+
+    def guide_environment(self):
+        # ALSA with a configuration that names no device: opening the default output fails.
+        no_cards = os.path.join(self.folder, "no-alsa.conf")
+        with open(no_cards, "w") as config:
+            config.write("# no cards\n")
+        return {"SDL_AUDIODRIVER": "alsa", "SDL_DISKAUDIOFILE": None, "ALSA_CONFIG_PATH": no_cards}
+
+    def assert_no_error_box(self, when):
+        nodes = self.guide.tree()
+        boxes = [n for n in nodes if n["role"] in ("dialog", "alert")]
+        self.assertEqual(boxes, [], "%s: no error box" % when)
+        windows = [n["role"] for n in nodes if len(n["path"]) == 1]
+        self.assertEqual(len(windows), 1, "%s: the guide's window alone: %s" % (when, windows))
+
+    def indicator(self):
+        """The media player's picture, named after what it shows."""
+        return next(n["name"] for n in self.guide.tree() if n["name"] in ("演奏中", "停止中"))
+
+    def test_works_silently_without_a_sound_card(self):
+        # With no audio device to open, the guide shows no error box: the pages turn, the demos'
+        # bars move, stop and play switch the player, and a charge still sets the shot title.
+        started = time.monotonic()
+        # The tune is started once the window is shown: an error would come up then.
+        wait_until(lambda: self.indicator() == "演奏中", 5, "the player to show it plays")
+        time.sleep(1.0)
+        self.assert_no_error_box("after the start")
+        self.wait_for_page(0)
+        self.press("次に")
+        self.wait_for_page(1)
+        for position in (8, 0):
+            self.bar_to(position)
+        self.press("次に")
+        self.wait_for_page(2)
+        for position in (7, 0):
+            self.bar_to(position)
+        self.press("次に")
+        self.wait_for_page(3)
+        play, stop = self.glyph_buttons()
+        self.desktop.click_node(stop)
+        wait_until(lambda: self.indicator() == "停止中", 5, "the player to show it stopped")
+        self.desktop.click_node(play)
+        wait_until(lambda: self.indicator() == "演奏中", 5, "the player to show it plays again")
+        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+        self.desktop.hold("ctrl", 2.5)
+        wait_until(lambda: self.page()[0][0] == SHOT_TITLE, 5, "the title " + SHOT_TITLE)
+        self.press("次に")
+        self.wait_for_page(4)
+        self.assert_no_error_box("after every page and control")
+        self.assertIsNone(self.guide.process.poll(), "the guide keeps running")
+        with open(self.guide.log_path) as log:
+            output = log.read().strip()
+        report("no audio device: pages 0-4, bars, stop/play (%s), charge title %s, no error box, "
+               "%.1f s; the guide's output: %r" % (self.indicator(), SHOT_TITLE,
+                                                   time.monotonic() - started, output[-300:]))
