@@ -214,6 +214,7 @@ class NoAudioDeviceTest(DesktopTestCase, GamePlay):
 class DriftTest(DesktopTestCase, GamePlay):
 
     TICK = 1.0  # seconds between drift steps when the target closes in
+    TIMER_LATENESS = 0.1  # seconds a timer may fire late on a loaded machine
 
     def watch(self, game, position, done, timeout, what):
         """Reads the status bar until done(panels); every change of the shown position is a
@@ -264,9 +265,13 @@ class DriftTest(DesktopTestCase, GamePlay):
                                   "three drift steps before any game")
         self.assertIn(changes[0][1], [(1, 0), (0, 1)], "the first step from (0, 0)")
         self.assertLess(changes[0][0], 4.0, "the drift starts within four seconds")
+        # A step is seen up to one read after it happened, so an interval between two steps is
+        # off by less than the longest gap between reads; the game's own timer may fire a little
+        # late on a busy machine too.
         intervals = [b[0] - a[0] for a, b in zip(changes, changes[1:])]
-        self.assertTrue(all(abs(interval - self.TICK) < 0.35 for interval in intervals),
-                        "one step a second: %s" % intervals)
+        tolerance = gap + self.TIMER_LATENESS
+        self.assertTrue(all(abs(interval - self.TICK) < tolerance for interval in intervals),
+                        "one step a second: %s (within %.2f s)" % (intervals, tolerance))
         # The device opens with the first sound: nothing has been written before a game.
         written = game.capture.frames()
         self.assertLess(capture.peak(*game.capture.read(0, written)) if written else 0.0, SILENT,

@@ -122,7 +122,8 @@ TEST_F(KeyStormTest, RandomKeysAndDriftKeepTheTargetOnTheGrid) {
 }
 
 // Ten simulated minutes of play at the fastest drift: start, keys, drift ticks a second apart,
-// wins and losses. Resident memory at the end is within 1 MB of its value after the first minute.
+// wins and losses. Resident memory at the end has grown less than 1 MB past its value after the
+// first minute (it may shrink).
 TEST_F(KeyStormTest, TenMinutesOfFastGamesKeepMemoryFlat) {
     CreateForm();
     ShowAndActivate();
@@ -169,7 +170,7 @@ TEST_F(KeyStormTest, TenMinutesOfFastGamesKeepMemoryFlat) {
     RecordProperty("Losses", losses);
     RecordProperty("ResidentGrowthBytes", std::to_string(atEnd - afterFirstMinute));
     if (kMemoryIsMeasurable) {
-        EXPECT_LT(std::labs(atEnd - afterFirstMinute), 1024 * 1024);
+        EXPECT_LT(atEnd - afterFirstMinute, 1024 * 1024) << "resident memory grew";
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "SdlAudioOutput.h"
 #include "TActiveMovie.h"
@@ -20,8 +22,9 @@ using std::chrono::milliseconds;
 using std::chrono::microseconds;
 
 constexpr auto kBuffer = microseconds(Mixer::kFramesPerBuffer * 1000000 / Mixer::kSampleRate);
-// Scheduling on a busy machine adds to the device's own pacing.
-constexpr auto kSlack = milliseconds(15);
+// A waiter that is not released by the device is released by its timeout, a whole second after
+// the effect's end; half of that tells the two apart however busy the machine is.
+constexpr auto kReleasedByTimeout = milliseconds(500);
 
 class AudioDeviceTest : public ::testing::Test {
 protected:
@@ -43,14 +46,15 @@ protected:
     WaveEffectPlayer effects{engine};
 };
 
-// A waited effect returns within about one buffer of its end, not before it has been played.
+// A waited effect returns at its end, released by the device rather than by the timeout, and not
+// before it has been played.
 TEST_F(AudioDeviceTest, WaitedEffectReturnsAtItsEnd) {
     TimePlay("tone.wav");  // opens the device and decodes the file
     const microseconds waited = TimePlay("tone.wav");
     // The device takes a whole buffer at once, so the last one is handed over up to a buffer
     // early; SDL's dummy driver also paces its 10.67 ms buffers at 10 ms (15/16 of real time).
     EXPECT_GE(waited, milliseconds(400) * 15 / 16 - kBuffer);
-    EXPECT_LE(waited, milliseconds(400) + kBuffer + kSlack);
+    EXPECT_LT(waited, milliseconds(400) + kReleasedByTimeout);
 }
 
 // A waiter is released when a newer effect cuts its effect off.
@@ -58,17 +62,25 @@ TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
     effects.Play("tone.wav", false);  // opens the device before the timing starts
     // Decoded beforehand, so the waiter's effect surely starts before the cut.
     ASSERT_TRUE(engine.LoadEffect(directory.Path() / "long.wav"));
+    std::atomic<bool> asking{false};
     auto waiter = std::async(std::launch::async, [&] {
+        asking = true;
         effects.Play("long.wav", true);
         return Clock::now();
     });
+    // The waiter's request must reach the device before the cut; once its thread runs, that is
+    // a lookup of a decoded file, far shorter than this.
+    while (!asking) {
+        std::this_thread::yield();
+    }
     std::this_thread::sleep_for(milliseconds(300));
     const auto cut = Clock::now();
     effects.Play("tone.wav", false);
     ASSERT_EQ(waiter.wait_for(milliseconds(1000)), std::future_status::ready);
     const auto released = waiter.get();
     EXPECT_GT(released, cut);
-    EXPECT_LE(released - cut, 2 * kBuffer + kSlack);
+    // Left to play on, the effect would hold its waiter for more than two seconds.
+    EXPECT_LT(released - cut, kReleasedByTimeout);
 }
 
 // When the chosen driver cannot be opened the engine falls back to the silent dummy driver and

@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -18,7 +17,8 @@ namespace media::test {
 namespace {
 
 // Balance, rate, run, stop and effects, thousands of times while the device plays: every call
-// returns, waited effects end, and (under ThreadSanitizer) no data race is reported.
+// returns, (under ThreadSanitizer) no data race is reported, and afterwards a waited effect is
+// still released by the device at its end.
 TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     TemporaryWorkingDirectory directory;
@@ -31,17 +31,14 @@ TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
     movie.Run();
 
     // A second caller of effects, as a waiting shot sound and a new one can overlap.
-    std::atomic<bool> done{false};
     std::thread other([&] {
-        while (!done) {
+        for (int i = 0; i < 200; ++i) {
             effects.Play("short.wav", true);
             effects.Play("long.wav", false);
         }
     });
     std::mt19937 generator(7);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int requests = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    for (int request = 0; request < 3000; ++request) {
         movie.SetBalance(int(generator() % 20001) - 10000);
         movie.SetRate(0.01 + double(generator() % 10000) / 100.0);
         switch (generator() % 8) {
@@ -60,12 +57,15 @@ TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
             default:
                 break;
         }
-        ++requests;
     }
-    done = true;
     other.join();
     movie.Stop();
-    EXPECT_GT(requests, 1000);
+
+    // The 20 ms effect ends well within half a second; a device left stuck by the storm would
+    // release the waiter by its timeout, a second after the end.
+    const auto start = std::chrono::steady_clock::now();
+    effects.Play("short.wav", true);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20 + 500));
 }
 
 }  // namespace
