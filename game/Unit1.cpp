@@ -4,10 +4,10 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "CentreOnScreen.h"
 #include "ErrorBoxApplication.h"
 #include "KeyPreview.h"
 
@@ -152,12 +152,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::CentreOnScreen() {
-    const QScreen* shownOn = screen();
-    if (shownOn == nullptr) {
-        return;
-    }
-    const QRect available = shownOn->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    desktop::CentreOnScreen(*this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,25 +1,23 @@
 // ZumoBuster: a game played by ear. Opens the game window and serves it until it is closed.
-#include <QIcon>
-
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "ProgramIcon.h"
 #include "ProgramLauncher.h"
 #include "ReseedableRandom.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
+#include "ToolkitArguments.h"
 #include "Unit1.h"
 #include "WaveEffectPlayer.h"
 #include "WindowFont.h"
 
 int main(int argc, char** argv) {
+    desktop::ToolkitArguments arguments(argc, argv);
     // The title names the program to the user and heads every error box.
-    desktop::ErrorBoxApplication app(argc, argv, QStringLiteral("ズモバスター"));
+    desktop::ErrorBoxApplication app(arguments.argc(), arguments.argv(),
+                                     QStringLiteral("ズモバスター"));
     app.setFont(desktop::WindowFont());
-    QIcon mainIcon;
-    for (const char* size : {"48", "128", "256"}) {
-        mainIcon.addFile(QStringLiteral(":/MAINICON/zumobuster-%1.png").arg(size));
-    }
-    app.setWindowIcon(mainIcon);
+    app.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/MAINICON")));
 
     // The SoundFont loads and the audio device opens on threads of their own, so the window
     // shows at once.

@@ -3,17 +3,16 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 
+#include "CentreOnScreen.h"
 #include "Cues.h"
 #include "ErrorBoxApplication.h"
 #include "Glyphs.h"
 #include "KeyTranslation.h"
 #include "PageTable.h"
-#include "WindowFont.h"
 
 namespace guide {
 namespace {
@@ -37,7 +36,6 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, rules::Tic
       charge_(ticks) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズモ抹殺の手引き"));
-    setFont(desktop::WindowFont());
     resize(kClientSize);
     CreateControls();
     PlaceCentred();
@@ -121,8 +119,7 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::PlaceCentred() {
-    const QRect screenArea = screen()->availableGeometry();
-    move(screenArea.center() - QPoint(width() / 2, height() / 2));
+    desktop::CentreOnScreen(*this);
 }
 
 void TForm1::FormCreate() {

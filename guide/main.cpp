@@ -1,35 +1,22 @@
 // ZumoHelp: the game's interactive guide, a program of its own that takes no arguments.
-#include <QIcon>
-#include <QString>
-
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "ProgramIcon.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
+#include "ToolkitArguments.h"
 #include "Unit2.h"
 #include "WaveEffectPlayer.h"
-
-namespace {
-
-// The yellow question mark, in every size built into the program.
-QIcon GuideIcon() {
-    QIcon icon;
-    for (int size : {32, 48, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/zumohelp-%1.png").arg(size));
-    }
-    return icon;
-}
-
-}  // namespace
+#include "WindowFont.h"
 
 int main(int argc, char** argv) {
-    // The guide reads no arguments: the toolkit gets the program name alone.
-    (void)argc;
-    int toolkitArgc = 1;
-    char* toolkitArgv[] = {argv[0], nullptr};
-    desktop::ErrorBoxApplication application(toolkitArgc, toolkitArgv,
+    desktop::ToolkitArguments arguments(argc, argv);
+    // The title names the program to the user and heads every error box.
+    desktop::ErrorBoxApplication application(arguments.argc(), arguments.argv(),
                                              QStringLiteral("ズモバスターヘルプ"));
-    application.setWindowIcon(GuideIcon());
+    application.setFont(desktop::WindowFont());
+    // The yellow question mark.
+    application.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/icons")));
 
     media::AudioEngine engine;
     media::TActiveMovie tune(engine);

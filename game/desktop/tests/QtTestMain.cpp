@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorBoxApplication.h"
+#include "WindowFont.h"
 
 int main(int argc, char** argv) {
     // Window tests never need a screen; this also lets the build list the tests without one.
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     }
     testing::InitGoogleTest(&argc, argv);
     desktop::ErrorBoxApplication app(argc, argv, QStringLiteral("test"));
+    // The windows are laid out in the font both programs set.
+    app.setFont(desktop::WindowFont());
     return RUN_ALL_TESTS();
 }
