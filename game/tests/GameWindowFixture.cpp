@@ -11,7 +11,7 @@
 
 namespace game::testing {
 
-int ScriptedRandom::Next(int n) {
+int ZeroPaddedRandom::Next(int n) {
     if (draws.empty()) {
         return 0;
     }
@@ -20,7 +20,7 @@ int ScriptedRandom::Next(int n) {
     return draw % n;
 }
 
-void ScriptedRandom::Reseed() {
+void ZeroPaddedRandom::Reseed() {
     log_.calls.push_back("Reseed");
     if (onReseed) {
         onReseed();

@@ -17,9 +17,9 @@ namespace game::testing {
 
 // Draws the numbers it was given (0 once they run out) and logs each re-seed in the media log,
 // so the log shows where the re-seed falls among the media calls.
-class ScriptedRandom : public ReseedableRandom {
+class ZeroPaddedRandom : public ReseedableRandom {
 public:
-    explicit ScriptedRandom(media::fakes::MediaLog& log) : log_(log) {}
+    explicit ZeroPaddedRandom(media::fakes::MediaLog& log) : log_(log) {}
 
     std::deque<int> draws;
     // Runs at each re-seed, to look at the window at that moment.
@@ -63,8 +63,8 @@ protected:
     media::fakes::RecordingTunePlayer tune{log};
     media::fakes::RecordingEffectPlayer effects{log};
     media::fakes::RecordingLauncher launcher{log};
-    media::fakes::ScriptedTicks ticks;
-    ScriptedRandom random{log};
+    media::fakes::RepeatingTicks ticks;
+    ZeroPaddedRandom random{log};
     // Errors the window would have shown in the error box, as "title|text".
     QStringList errors;
     std::unique_ptr<TForm1> form;

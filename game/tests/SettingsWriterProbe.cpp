@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     media::fakes::RecordingTunePlayer tune(log);
     media::fakes::RecordingEffectPlayer effects(log);
     media::fakes::RecordingLauncher launcher(log);
-    media::fakes::ScriptedTicks ticks;
+    media::fakes::RepeatingTicks ticks;
     game::ClockRandom random;
     game::TForm1 form(tune, effects, launcher, ticks, random);
     for (const QString& item : app.arguments().mid(1)) {

@@ -92,7 +92,7 @@ protected:
     media::fakes::MediaLog log;
     media::fakes::RecordingTunePlayer tune{log};
     media::fakes::RecordingEffectPlayer effects{log};
-    media::fakes::ScriptedTicks ticks;
+    media::fakes::RepeatingTicks ticks;
     std::unique_ptr<TForm1> form;
     std::vector<ShownError> errors;
 };

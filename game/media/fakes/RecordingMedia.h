@@ -81,7 +81,7 @@ private:
 };
 
 // A tick source that returns the readings it was given, in order; the last one repeats.
-class ScriptedTicks : public rules::TickSource {
+class RepeatingTicks : public rules::TickSource {
 public:
     void Push(std::uint32_t reading) { readings_.push_back(reading); }
     void Set(std::uint32_t reading) {
