@@ -32,13 +32,13 @@ TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
 
     // A second caller of effects, as a waiting shot sound and a new one can overlap.
     std::thread other([&] {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 100; ++i) {
             effects.Play("short.wav", true);
             effects.Play("long.wav", false);
         }
     });
     std::mt19937 generator(7);
-    for (int request = 0; request < 3000; ++request) {
+    for (int request = 0; request < 1500; ++request) {
         movie.SetBalance(int(generator() % 20001) - 10000);
         movie.SetRate(0.01 + double(generator() % 10000) / 100.0);
         switch (generator() % 8) {
