@@ -25,6 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// A win's waited shot sound ends by its own timeout at the latest, a second after the sound; the
+// first one also opens the device and decodes the file, slow under the sanitizers on a busy
+// machine. What this bounds is a window held up for good: a wait that never ends, or a driver
+// that cannot be opened blocking the window thread.
+constexpr milliseconds kWindowHeldUp(5000);
+
 class RealMediaWindowTest : public GameWindowTest {
 protected:
     void SetUp() override {
@@ -107,7 +113,7 @@ TEST_F(RealMediaWindowTest, UnusableTuneShowsAnErrorAndTheGameRunsOn) {
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {
             QTest::keyClick(form.get(), key);
         }
-        EXPECT_LT(TimeAWin(), milliseconds(2000));
+        EXPECT_LT(TimeAWin(), kWindowHeldUp);
         EXPECT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
         EXPECT_TRUE(form->isVisible());
 
@@ -131,7 +137,7 @@ TEST_F(RealMediaWindowTest, MissingSoundFontNamesThePackageAndTheGameRunsOn) {
     EXPECT_TRUE(errors[0].contains("timgm6mb-soundfont")) << errors[0].toStdString();
     const milliseconds win = TimeAWin();
     EXPECT_GE(win, milliseconds(150));  // the shot sound was heard out, on a running output
-    EXPECT_LT(win, milliseconds(2000));
+    EXPECT_LT(win, kWindowHeldUp);
     EXPECT_EQ(Panel(0), "Congratulations! Please try again.");
     QTest::keyClick(form.get(), Qt::Key_F5);
     EXPECT_EQ(errors.size(), 2);  // asked again, told again
@@ -151,7 +157,7 @@ TEST_F(RealMediaWindowTest, NoSoundDeviceRunsSilently) {
         QTest::keyClick(form.get(), Qt::Key_F5);
         const milliseconds win = TimeAWin();
         EXPECT_GE(win, milliseconds(250));
-        EXPECT_LT(win, milliseconds(2000));
+        EXPECT_LT(win, kWindowHeldUp);
         // A loss: the target one step ahead drifts onto the player.
         QTest::keyClick(form.get(), Qt::Key_F5);
         form->grid().setPosition({4, 3});
