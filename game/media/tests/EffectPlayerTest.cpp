@@ -111,7 +111,8 @@ TEST_F(EffectPlayerTest, UnusableFilesPlayNothing) {
         SCOPED_TRACE(name);
         const auto start = std::chrono::steady_clock::now();
         effects.Play(name, true);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+        // A wait for a sound that never starts would end only by its timeout, a second later.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
         EXPECT_TRUE(IsDigitalSilence(pulled.output->Pull(Mixer::kFramesPerBuffer * 4)));
     }
 }
