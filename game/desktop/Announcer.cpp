@@ -18,7 +18,12 @@ Announcer::Announcer(QWidget& window) : QWidget(&window) {
 }
 
 void Announcer::Announce(const QString& text, const QString& detail) {
-    if (text.isEmpty() || !window()->isVisible()) {
+    if (text.isEmpty()) {
+        // The text it said is gone from the window, so the notice goes too.
+        hide();
+        return;
+    }
+    if (!window()->isVisible()) {
         return;
     }
     setAccessibleName(text);

@@ -15,7 +15,7 @@ public:
     explicit Announcer(QWidget& window);
 
     // Shows the notice again with this text, and a longer detail read after it. An empty
-    // text, or a window not on screen, says nothing.
+    // text hides the notice and says nothing; so does a window not on screen.
     void Announce(const QString& text, const QString& detail = {});
 };
 
