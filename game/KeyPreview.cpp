@@ -96,7 +96,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeyPreview::MenuIsOpen() const {
-    return QApplication::activePopupWidget() != nullptr || menuBar_.activeAction() != nullptr;
+    // An item the pointer merely rests on is highlighted too, but takes no keys: only one the
+    // keyboard reached, with the focus on the bar.
+    const bool barHoldsTheKeys =
+        menuBar_.activeAction() != nullptr && window_.focusWidget() == &menuBar_;
+    return QApplication::activePopupWidget() != nullptr || barHoldsTheKeys;
 }
 
 void KeyPreview::CloseMenus() {

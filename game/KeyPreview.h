@@ -24,7 +24,7 @@ private:
     // The menu bar and the drop-downs below it, at most.
     static constexpr int kMaxOpenMenus = 4;
 
-    // A drop-down is open, or the menu bar holds a highlighted item.
+    // A drop-down is open, or the menu bar holds the focus and a highlighted item.
     bool MenuIsOpen() const;
     // Closes every open menu and gives the keys back to the window, nothing highlighted.
     void CloseMenus();

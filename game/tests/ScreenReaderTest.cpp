@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "GameWindowFixture.h"
@@ -203,6 +204,26 @@ TEST_F(GameWindowTest, EscapeGivesTheKeysBackWithNothingHighlighted) {
         EXPECT_EQ(Panel(0), QStringLiteral("")) << "the keys are not the game's again";
         form.reset();
     }
+}
+
+// A pointer resting on the menu bar highlights an item there, but the keys stay the game's.
+TEST_F(GameWindowTest, APointerOnTheMenuBarTakesNoKeys) {
+    CreateForm();
+    ShowAndActivate();
+    QMenuBar& bar = form->MainMenu1();
+    const QPointF onSystem = bar.actionGeometry(bar.actions().first()).center();
+    QMouseEvent move(QEvent::MouseMove, onSystem, bar.mapToGlobal(onSystem), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &move);
+    ASSERT_NE(bar.activeAction(), nullptr) << "the pointer highlights the item it rests on";
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    form->grid().setPosition({2, 1});
+    form->SetMessage("marker");
+
+    QTest::keyClick(form.get(), Qt::Key_Left);
+
+    EXPECT_EQ(Panel(0), QStringLiteral(""));
+    EXPECT_NE(form->grid().position(), (rules::Position{2, 1}));
 }
 
 }  // namespace
