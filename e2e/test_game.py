@@ -12,6 +12,8 @@ from harness import BIN_DIR, DesktopTestCase, end_process, session_processes, wa
 WIN_MESSAGE = "Congratulations! Please try again."
 LOSS_MESSAGE = "You Lose. Please try again."
 SILENT = 1e-4  # peak sample value below which nothing is heard
+# Commands and submenus are menu items; the options are radio buttons, one choice of several.
+MENU_ROLES = ("menu item", "radio button")
 
 
 def report(text):
@@ -54,7 +56,7 @@ class GamePlay:
         """Clicks through the menu bar and submenus as a mouse user does."""
         for name in path:
             node = wait_until(
-                lambda: next((n for n in game.tree() if n["name"] == name and n["role"] == "menu item"
+                lambda: next((n for n in game.tree() if n["name"] == name and n["role"] in MENU_ROLES
                               and "showing" in n["states"] and n["extents"][2] > 0), None),
                 5, "the menu item %s to show" % name)
             self.desktop.click_node(node)
@@ -62,7 +64,7 @@ class GamePlay:
     def choose_option(self, game, submenu, choice):
         """Chooses an option from the options menu and waits for its check mark."""
         self.choose(game, "オプション", submenu, choice)
-        wait_until(lambda: "checked" in (game.find(choice, role="menu item") or {"states": []})["states"],
+        wait_until(lambda: "checked" in (game.find(choice, role="radio button") or {"states": []})["states"],
                    5, "the check mark on %s" % choice)
 
     def assert_cues(self, game, position, when):
@@ -305,7 +307,7 @@ class OptionsTest(DesktopTestCase, GamePlay):
         nodes = game.tree()
         marks = []
         for group in self.GROUPS:
-            items = [game.find(name, role="menu item", nodes=nodes) for name in group]
+            items = [game.find(name, role="radio button", nodes=nodes) for name in group]
             self.assertTrue(all(items), "menu items of %s" % group)
             marks.append([item["name"] for item in items if "checked" in item["states"]])
         return marks

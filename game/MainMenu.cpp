@@ -4,6 +4,8 @@
 #include <QActionGroup>
 #include <initializer_list>
 
+#include "AccessibleRadioItem.h"
+
 namespace game {
 namespace {
 
@@ -28,6 +30,8 @@ QAction* AddRadioItem(QMenu& menu, const char* name, const QString& caption, boo
     QAction* action = AddCommand(menu, name, caption);
     action->setCheckable(true);
     action->setChecked(checked);
+    // A screen reader then says which choice is marked and that there are others.
+    desktop::ExposeAsRadioItem(*action);
     return action;
 }
 

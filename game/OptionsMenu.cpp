@@ -2,70 +2,66 @@
 // choice applied to the drift timer. The check marks are where the options live.
 #include "OptionsMenu.h"
 
+#include <cstdint>
+
 namespace game {
+namespace {
+
+using rules::GameOptions;
+using rules::LoudnessOption;
+using rules::MovementOption;
+
+// One radio item of the options menu: the stored code it stands for, what it means to the rules,
+// and its click handler. The one place that ties items, codes and options together.
+struct OptionItem {
+    QAction* MainMenuItems::*item;
+    std::uint8_t OptionCodes::*field;
+    std::uint8_t code;
+    void (*mirror)(GameOptions&);
+    void (OptionsMenu::*click)();
+};
+
+constexpr OptionItem kOptionItems[] = {
+    {&MainMenuItems::K6, &OptionCodes::EMOVE, 1,
+     [](GameOptions& o) { o.Movement = MovementOption::Still; }, &OptionsMenu::K6Click},
+    {&MainMenuItems::K7, &OptionCodes::EMOVE, 2,
+     [](GameOptions& o) { o.Movement = MovementOption::Little; }, &OptionsMenu::K7Click},
+    {&MainMenuItems::K8, &OptionCodes::EMOVE, 3,
+     [](GameOptions& o) { o.Movement = MovementOption::Closing; }, &OptionsMenu::K8Click},
+    {&MainMenuItems::K9, &OptionCodes::ZAHYO, 1, [](GameOptions& o) { o.ShowCoordinates = true; },
+     &OptionsMenu::K9Click},
+    {&MainMenuItems::K12, &OptionCodes::ZAHYO, 4, [](GameOptions& o) { o.ShowCoordinates = false; },
+     &OptionsMenu::K12Click},
+    {&MainMenuItems::K14, &OptionCodes::CHARGE, 1, [](GameOptions& o) { o.ChargeRequired = false; },
+     &OptionsMenu::K14Click},
+    {&MainMenuItems::K15, &OptionCodes::CHARGE, 2, [](GameOptions& o) { o.ChargeRequired = true; },
+     &OptionsMenu::K15Click},
+    {&MainMenuItems::K17, &OptionCodes::SOUND, 1,
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Loud; }, &OptionsMenu::K17Click},
+    {&MainMenuItems::K18, &OptionCodes::SOUND, 2,
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Normal; }, &OptionsMenu::K18Click},
+    {&MainMenuItems::K19, &OptionCodes::SOUND, 3,
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Quiet; }, &OptionsMenu::K19Click},
+};
+
+}  // namespace
 
 OptionsMenu::OptionsMenu(const MainMenuItems& items, rules::GameOptions& options,
                          rules::GameOutputs& outputs)
     : items_(items), options_(options), outputs_(outputs) {
-    const std::pair<QAction*, void (OptionsMenu::*)()> handlers[] = {
-        {items_.K6, &OptionsMenu::K6Click},   {items_.K7, &OptionsMenu::K7Click},
-        {items_.K8, &OptionsMenu::K8Click},   {items_.K9, &OptionsMenu::K9Click},
-        {items_.K12, &OptionsMenu::K12Click}, {items_.K14, &OptionsMenu::K14Click},
-        {items_.K15, &OptionsMenu::K15Click}, {items_.K17, &OptionsMenu::K17Click},
-        {items_.K18, &OptionsMenu::K18Click}, {items_.K19, &OptionsMenu::K19Click},
-    };
-    for (const auto& [item, handler] : handlers) {
-        QObject::connect(item, &QAction::triggered, item, [this, handler] { (this->*handler)(); });
+    for (const OptionItem& row : kOptionItems) {
+        QAction* item = items_.*row.item;
+        const auto click = row.click;
+        QObject::connect(item, &QAction::triggered, item, [this, click] { (this->*click)(); });
     }
     MirrorMarks();
 }
 
 void OptionsMenu::ApplyOptions(const OptionCodes& codes) {
-    switch (codes.EMOVE) {
-        case 1:
-            MarkMovement(items_.K6, items_.K7, items_.K8);
-            break;
-        case 2:
-            MarkMovement(items_.K7, items_.K6, items_.K8);
-            break;
-        case 3:
-            MarkMovement(items_.K8, items_.K7, items_.K6);
-            break;
-        default:
-            break;
-    }
-    switch (codes.ZAHYO) {
-        case 1:
-            items_.K9->setChecked(true);
-            break;
-        case 4:
-            items_.K12->setChecked(true);
-            break;
-        default:
-            break;
-    }
-    switch (codes.CHARGE) {
-        case 1:
-            items_.K14->setChecked(true);
-            break;
-        case 2:
-            items_.K15->setChecked(true);
-            break;
-        default:
-            break;
-    }
-    switch (codes.SOUND) {
-        case 1:
-            items_.K17->setChecked(true);
-            break;
-        case 2:
-            items_.K18->setChecked(true);
-            break;
-        case 3:
-            items_.K19->setChecked(true);
-            break;
-        default:
-            break;
+    for (const OptionItem& row : kOptionItems) {
+        if (codes.*row.field == row.code) {
+            Choose(items_.*row.item);
+        }
     }
     // Neither the drift timer nor the status panels change here: a stored "hide coordinates"
     // leaves the panels' first texts in place until the user chooses it again.
@@ -73,26 +69,11 @@ void OptionsMenu::ApplyOptions(const OptionCodes& codes) {
 }
 
 void OptionsMenu::CollectOptions(OptionCodes& codes) const {
-    if (items_.K6->isChecked())
-        codes.EMOVE = 1;
-    if (items_.K7->isChecked())
-        codes.EMOVE = 2;
-    if (items_.K8->isChecked())
-        codes.EMOVE = 3;
-    if (items_.K9->isChecked())
-        codes.ZAHYO = 1;
-    if (items_.K12->isChecked())
-        codes.ZAHYO = 4;
-    if (items_.K14->isChecked())
-        codes.CHARGE = 1;
-    if (items_.K15->isChecked())
-        codes.CHARGE = 2;
-    if (items_.K17->isChecked())
-        codes.SOUND = 1;
-    if (items_.K18->isChecked())
-        codes.SOUND = 2;
-    if (items_.K19->isChecked())
-        codes.SOUND = 3;
+    for (const OptionItem& row : kOptionItems) {
+        if ((items_.*row.item)->isChecked()) {
+            codes.*row.field = row.code;
+        }
+    }
 }
 
 void OptionsMenu::ApplyMoveOption() {
@@ -105,74 +86,80 @@ void OptionsMenu::ApplyMoveOption() {
 }
 
 void OptionsMenu::K6Click() {
-    MarkMovement(items_.K6, items_.K7, items_.K8);
+    Choose(items_.K6);
+    MirrorMarks();
     ApplyMoveOption();
 }
 
 void OptionsMenu::K7Click() {
-    MarkMovement(items_.K7, items_.K6, items_.K8);
+    Choose(items_.K7);
+    MirrorMarks();
     ApplyMoveOption();
 }
 
 void OptionsMenu::K8Click() {
-    MarkMovement(items_.K8, items_.K7, items_.K6);
+    Choose(items_.K8);
+    MirrorMarks();
     ApplyMoveOption();
 }
 
 // Showing coordinates again writes nothing now: they come back with the next refresh.
 void OptionsMenu::K9Click() {
-    CheckItem(items_.K9);
+    Choose(items_.K9);
+    MirrorMarks();
 }
 
 void OptionsMenu::K12Click() {
-    CheckItem(items_.K12);
+    Choose(items_.K12);
+    MirrorMarks();
     // Emptied even when "hide" was already chosen.
     outputs_.SetCoords("", "");
 }
 
 void OptionsMenu::K14Click() {
-    CheckItem(items_.K14);
+    Choose(items_.K14);
+    MirrorMarks();
 }
 void OptionsMenu::K15Click() {
-    CheckItem(items_.K15);
+    Choose(items_.K15);
+    MirrorMarks();
 }
 void OptionsMenu::K17Click() {
-    CheckItem(items_.K17);
+    Choose(items_.K17);
+    MirrorMarks();
 }
 void OptionsMenu::K18Click() {
-    CheckItem(items_.K18);
+    Choose(items_.K18);
+    MirrorMarks();
 }
 void OptionsMenu::K19Click() {
-    CheckItem(items_.K19);
+    Choose(items_.K19);
+    MirrorMarks();
 }
 
-void OptionsMenu::MarkMovement(QAction* chosen, QAction* other1, QAction* other2) {
+void OptionsMenu::Choose(QAction* chosen) {
+    // The movement items share no exclusive group, so the other marks of the chosen item's
+    // option are cleared here; for the other options their group has done it already.
+    const OptionItem* chosenRow = nullptr;
+    for (const OptionItem& row : kOptionItems) {
+        if (items_.*row.item == chosen) {
+            chosenRow = &row;
+        }
+    }
     chosen->setChecked(true);
-    other1->setChecked(false);
-    other2->setChecked(false);
-    MirrorMarks();
-}
-
-void OptionsMenu::CheckItem(QAction* item) {
-    item->setChecked(true);
-    MirrorMarks();
+    for (const OptionItem& row : kOptionItems) {
+        if (chosenRow != nullptr && row.field == chosenRow->field && items_.*row.item != chosen) {
+            (items_.*row.item)->setChecked(false);
+        }
+    }
 }
 
 void OptionsMenu::MirrorMarks() {
-    if (items_.K6->isChecked())
-        options_.Movement = rules::MovementOption::Still;
-    if (items_.K7->isChecked())
-        options_.Movement = rules::MovementOption::Little;
-    if (items_.K8->isChecked())
-        options_.Movement = rules::MovementOption::Closing;
-    options_.ShowCoordinates = items_.K9->isChecked();
-    options_.ChargeRequired = !items_.K14->isChecked();
-    if (items_.K17->isChecked())
-        options_.Loudness = rules::LoudnessOption::Loud;
-    if (items_.K18->isChecked())
-        options_.Loudness = rules::LoudnessOption::Normal;
-    if (items_.K19->isChecked())
-        options_.Loudness = rules::LoudnessOption::Quiet;
+    for (const OptionItem& row : kOptionItems) {
+        if ((items_.*row.item)->isChecked()) {
+            row.mirror(options_);
+        }
+    }
 }
 
 }  // namespace game

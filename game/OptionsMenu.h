@@ -34,9 +34,9 @@ public:
     void K19Click();
 
 private:
-    // The movement items share no exclusive group, so each choice sets all three marks itself.
-    void MarkMovement(QAction* chosen, QAction* other1, QAction* other2);
-    void CheckItem(QAction* item);
+    // Marks the item and clears the other marks of its option.
+    void Choose(QAction* chosen);
+    // The options record follows the marks.
     void MirrorMarks();
 
     const MainMenuItems& items_;

@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 
+#include "AccessibleRole.h"
+
 namespace game {
 namespace {
 
@@ -13,6 +15,9 @@ constexpr int kPanelGap = 2;
 }  // namespace
 
 StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
+    // What a screen reader's status-bar command reads: the panels are its children, each a
+    // label named by its text.
+    desktop::SetAccessibleRole(*this, QAccessible::StatusBar);
     setObjectName(QStringLiteral("StBar"));
     setFixedSize(kWidth, kHeight);
     // The bar keeps the ordinary window colours even though the window itself is black.

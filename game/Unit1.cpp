@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "AccessibleRole.h"
 #include "CentreOnScreen.h"
 #include "ErrorBoxApplication.h"
 #include "KeyPreview.h"
@@ -33,6 +34,9 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Lau
       grid_(*this, options_, random),
       keys_(grid_, *this, options_, ticks),
       Timer1_([this] { desktop::ReportErrors([this] { Timer1Timer(); }); }) {
+    // A frame, as screen readers expect of a main window: they look for its status bar there.
+    // Set first, before the title below makes the toolkit build the window's accessible object.
+    desktop::SetAccessibleRole(*this, QAccessible::Window);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズモバスタ－"));
     BuildLayout();
@@ -64,6 +68,9 @@ void TForm1::BuildLayout() {
 
     StBar_ = new StatusPanels(this);
     layout->addWidget(StBar_);
+
+    // Outside the layout and without room, so the window looks as it did.
+    announcer_ = new desktop::Announcer(*this);
 
     setFocusPolicy(Qt::StrongFocus);
     layout->activate();
@@ -131,7 +138,12 @@ void TForm1::PlayEffect(const std::string& fileName, bool wait) {
 }
 
 void TForm1::SetMessage(const std::string& text) {
-    StBar_->setPanelText(0, QString::fromStdString(text));
+    const QString message = QString::fromStdString(text);
+    StBar_->setPanelText(0, message);
+    // The shout of a miss, a win, a loss: the player hears it read at once. The coordinate
+    // panels are not read on each move: the tune is the cue, and the screen reader's
+    // status-bar command reads them on demand.
+    announcer_->Announce(message);
 }
 
 void TForm1::SetCoords(const std::string& panel1, const std::string& panel2) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "Announcer.h"
 #include "DriftTimer.h"
 #include "EffectPlayer.h"
 #include "GameOptions.h"
@@ -28,9 +29,6 @@ class KeyPreview;
 
 class TForm1 : public QWidget, public rules::GameOutputs {
 public:
-    static constexpr int kClientWidth = 395;
-    static constexpr int kClientHeight = 25;
-
     // Creates the window and runs FormCreate: the saved options are on the menu, no game runs.
     TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Launcher& launcher,
            rules::TickSource& ticks, ReseedableRandom& random, QWidget* parent = nullptr);
@@ -53,8 +51,6 @@ public:
     // For tests and tools: the parts the commands act on.
     StatusPanels& StBar() { return *StBar_; }
     QMenuBar& MainMenu1() { return *menuBar_; }
-    const MainMenuItems& menuItems() const { return items_; }
-    OptionsMenu& optionsMenu() { return *optionsMenu_; }
     const DriftTimer& Timer1() const { return Timer1_; }
     const rules::GameOptions& options() const { return options_; }
     rules::TargetGrid& grid() { return grid_; }
@@ -88,6 +84,7 @@ private:
     StatusPanels* StBar_ = nullptr;
     std::unique_ptr<OptionsMenu> optionsMenu_;
     KeyPreview* keyPreview_ = nullptr;
+    desktop::Announcer* announcer_ = nullptr;
     bool centred_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "AccessibleRole.h"
 #include "CentreOnScreen.h"
 #include "Cues.h"
 #include "ErrorBoxApplication.h"
@@ -24,6 +25,9 @@ constexpr QSize kClientSize(424, 198);
 constexpr int kBodyWidth = 211;
 const char* const kShotTitle = "死ねズモ！";
 const char* const kShotSound = "sinezumo.wav";
+// What the track bar changes on the two listening pages, for a screen reader to say.
+const char* const kSideBarName = "ズモの左右の位置";
+const char* const kDistanceBarName = "ズモとの距離";
 
 }  // namespace
 
@@ -34,6 +38,9 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, rules::Tic
       tune_(tune),
       effects_(effects),
       charge_(ticks) {
+    // A frame, as screen readers expect of a main window; set before the title below makes the
+    // toolkit build the window's accessible object.
+    desktop::SetAccessibleRole(*this, QAccessible::Window);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ズモ抹殺の手引き"));
     resize(kClientSize);
@@ -116,6 +123,9 @@ void TForm1::CreateControls() {
 
     setTabOrder(TB1, Button1);
     setTabOrder(Button1, Button2);
+
+    // Reads each page as it is shown; it takes no room and draws nothing.
+    announcer_ = new desktop::Announcer(*this);
 }
 
 void TForm1::PlaceCentred() {
@@ -159,6 +169,17 @@ void TForm1::ShowPage() {
     if (page.trackBarPosition) {
         TB1->setValue(*page.trackBarPosition);
     }
+    if (PageIndex == 1) {
+        TB1->setAccessibleName(QString::fromUtf8(kSideBarName));
+    } else if (PageIndex == 2) {
+        TB1->setAccessibleName(QString::fromUtf8(kDistanceBarName));
+    }
+    AnnouncePage();
+}
+
+void TForm1::AnnouncePage() {
+    // A player who cannot see the page hears it: the title, then the body.
+    announcer_->Announce(Label1->text(), Label2->text());
 }
 
 void TForm1::SetTitle(const QString& caption) {
@@ -231,6 +252,15 @@ void TForm1::FormKeyUp(const rules::Modifiers& shift) {
     SetTitle(QString::fromUtf8(kShotTitle));
 }
 
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !openingAnnounced_) {
+        openingAnnounced_ = true;
+        // After the screen reader has said the window and its focused button.
+        QTimer::singleShot(0, this, [this] { AnnouncePage(); });
+    }
+    return QWidget::event(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     if (!isKey) {
@@ -247,6 +277,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         FormKeyDown(desktop::ModifiersOf(key));
     } else if (!desktop::IsRepeatedRelease(key)) {
         FormKeyUp(desktop::ModifiersOf(key));
+    }
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enter && event->type() == QEvent::KeyPress && !key.isAutoRepeat() &&
+        (watched == Button1 || watched == Button2)) {
+        // Enter presses the focused push button, as Space does: the behaviour of a focused
+        // button on the desktop the guide was made for, and what a keyboard user tries first.
+        static_cast<QPushButton*>(watched)->click();
+        return true;
     }
     return false;  // the key goes on to the focused control as usual
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "Announcer.h"
 #include "ChargeTimer.h"
 #include "EffectPlayer.h"
 #include "Modifiers.h"
@@ -30,11 +31,14 @@ public:
 protected:
     // Key preview: the window sees every key event of its controls before they do.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The first activation reads the page the guide opened on.
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
     void FormCreate();
     void ShowPage();
+    void AnnouncePage();
     void SetTitle(const QString& caption);
     void SetBody(const QString& caption);
     void PlaceCentred();
@@ -60,6 +64,8 @@ private:
     QPushButton* Button2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    desktop::Announcer* announcer_ = nullptr;
+    bool openingAnnounced_ = false;
 };
 
 }  // namespace guide

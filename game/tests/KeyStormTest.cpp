@@ -95,6 +95,12 @@ protected:
             if (log.calls.size() > 1000) {
                 log.calls.clear();
             }
+            // Menus the keys open are closed by Escape and opened again; what the platform
+            // posts for each (activation, exposure) is delivered between keys, as the event
+            // loop would, rather than piling up as if it were memory held.
+            if (i % 100 == 0) {
+                QApplication::processEvents();
+            }
         }
         // Menus the keys opened are closed again, as a player would.
         QApplication::processEvents();

@@ -1,0 +1,92 @@
+# The programs heard through the real screen reader: what Orca says, unprompted and on command.
+import time
+
+import grid
+from harness import wait_until
+from orca_reader import ScreenReaderTestCase
+
+LOSS_MESSAGE = "You Lose. Please try again."
+GUIDE_PAGES = [
+    ("基本操作。矢印を押してください。", "今回ズモが逃げ込んだのは視覚が役に立たない世界。"),
+    ("ズモの位置による聞こえ方", "左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。"),
+    ("ズモとの距離による音の聞こえ方", "左のバーを動かしてどのようにズモ探知機の音が聞こえるか試して下さい。"),
+]
+
+
+class GameScreenReaderTest(ScreenReaderTestCase):
+
+    def panels(self, game):
+        return [node["name"] for node in game.tree() if node["role"] == "label"]
+
+    def position(self, game):
+        panels = self.panels(game)
+        return grid.parse_coordinates(panels[1], panels[2]) if len(panels) == 4 else None
+
+    def start_round(self):
+        """The game, focused and announced by Orca, with a round started; its position."""
+        mark = self.orca.mark()
+        game = self.start_game()
+        self.orca.wait_for_speech("ズモバスタ－", mark)
+        self.desktop.key("F5")
+        return game, wait_until(lambda: self.position(game), 15, "coordinates in the status bar")
+
+    def test_a_loss_is_spoken_with_no_command(self):
+        # Stepping onto the target: Orca says the loss message by itself, and never reads the
+        # coordinate panels on the way.
+        game, position = self.start_round()
+        mark = self.orca.mark()
+        keys = grid.plan(position, grid.PLAYER)
+        for key in keys:
+            position = grid.MOVES[key](*position)
+            self.desktop.key(key)
+        said = self.orca.wait_for_speech(LOSS_MESSAGE, mark)
+        self.assertFalse([line for line in said if "X = " in line or "Y = " in line],
+                         "coordinates were read on a move: %r" % said)
+
+    def test_status_bar_command_reads_the_panels(self):
+        # Orca's title command says the caption; its status-bar command (pressed twice) reads
+        # the message and the coordinates the status bar shows.
+        game, position = self.start_round()
+        panel_x, panel_y = grid.coordinate_texts(position)
+        time.sleep(0.5)  # Orca tells a double press from two single ones by their timing
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=1)
+        self.orca.wait_for_speech("ズモバスタ－", mark)
+        time.sleep(1.0)
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=2)
+        said = self.orca.wait_for_speech(panel_y, mark)
+        self.assertTrue(any(panel_x in line for line in said), said)
+
+    def test_f10_then_right_reaches_the_options_menu_without_turning(self):
+        # F10 opens the system menu, Right moves to オプション and says so; the player did not
+        # turn, and Escape gives the keys back to the game.
+        game, position = self.start_round()
+        mark = self.orca.mark()
+        self.desktop.key("F10")
+        self.orca.wait_for_speech("システム", mark)
+        mark = self.orca.mark()
+        self.desktop.key("Right")
+        self.orca.wait_for_speech("オプション", mark)
+        self.desktop.key("Escape")
+        self.assertEqual(self.position(game), position, "the player turned")
+        self.desktop.key("Left")
+        turned = grid.MOVES["Left"](*position)
+        wait_until(lambda: self.position(game) == turned, 10, "the keys to turn the player again")
+
+
+class GuideScreenReaderTest(ScreenReaderTestCase):
+
+    def test_pages_are_read_on_opening_and_after_next(self):
+        # The guide reads page 0 when it opens; Space on 次に reads page 1, Enter reads page 2.
+        mark = self.orca.mark()
+        self.start_guide()
+        title, body = GUIDE_PAGES[0]
+        said = self.orca.wait_for_speech(title, mark)
+        self.orca.wait_for_speech(body, mark)
+        self.assertTrue(any("次に" in line for line in said), "the focused button: %r" % said)
+        for key, page in (("space", 1), ("Return", 2)):
+            mark = self.orca.mark()
+            self.desktop.key(key)
+            self.orca.wait_for_speech(GUIDE_PAGES[page][0], mark)
+            self.orca.wait_for_speech(GUIDE_PAGES[page][1], mark)
