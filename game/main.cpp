@@ -5,6 +5,7 @@
 #include "ErrorBoxApplication.h"
 #include "ProgramLauncher.h"
 #include "ReseedableRandom.h"
+#include "SessionEnd.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
 #include "Unit1.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     game::ClockRandom random;
 
     game::TForm1 Form1(ActiveMovie1, effects, launcher, ticks, random);
+    // A logout or a stop signal closes the window as its close box would.
+    desktop::SessionEnd sessionEnd(Form1);
     Form1.show();
     return app.exec();
 }

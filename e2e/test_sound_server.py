@@ -1,0 +1,152 @@
+# Both programs through a real sound server that goes away and comes back: heard again, as before.
+import os
+import sys
+import time
+
+import capture
+import grid
+from harness import DesktopTestCase, wait_until
+from sound_server import PulseServer
+from test_game import GamePlay
+from test_guide import GuideTestCase
+
+# The longest silence a fault may leave once the server can play again.
+BACK_WITHIN = 2.0
+
+
+def report(text):
+    sys.stderr.write(text + "\n")
+
+
+class ServerTestCase(DesktopTestCase):
+    """A private PulseAudio beside the test's desktop; the programs play through it."""
+
+    def setUp(self):
+        super().setUp()
+        self.server_log = open(os.path.join(self.folder, "server.log"), "w")
+        self.server = PulseServer(self.folder, self.server_log)
+        self.addCleanup(self.server_log.close)
+        self.addCleanup(self.server.stop)
+
+    def server_environment(self):
+        """The programs' environment: SDL chooses its driver, the server is the test's own."""
+        env = {"SDL_AUDIODRIVER": None, "SDL_DISKAUDIOFILE": None}
+        env.update({key: value for key, value in self.server.client_env().items()
+                    if key.startswith("PULSE_")})
+        return env
+
+    def time_to_sound(self, ready_at, what):
+        """Records the sink from now on; the seconds from ready_at until the tune is heard."""
+        recording = self.server.record()
+        heard_at, _ = recording.first_sound_at(timeout=10.0)
+        delay = heard_at - ready_at
+        report("%s: tune heard %.2f s after the server could play again" % (what, delay))
+        self.assertLess(delay, BACK_WITHIN, "%s: heard again too late" % what)
+        return recording
+
+    def assert_told_once(self, program, lost):
+        """The program's output tells a loss and a return once each, and nothing of ALSA."""
+        with open(program.log_path) as log:
+            lines = log.read().splitlines()
+        self.assertFalse([line for line in lines if line.startswith("ALSA lib")],
+                         "ALSA's probing is not printed")
+        self.assertEqual(sum("was lost" in line for line in lines), lost, lines)
+        self.assertEqual(sum("is back" in line for line in lines), lost, lines)
+
+
+class GameThroughServerTest(ServerTestCase, GamePlay):
+
+    def start_round_heard(self, game, recording):
+        self.desktop.key("F5")
+        position = wait_until(lambda: self.position(game), 10, "coordinates after F5")
+        recording.first_sound_at(timeout=10.0)
+        return position
+
+    def test_server_restart_and_sink_reload_bring_the_tune_back(self):
+        # The tune's balance through the server matches the cell; after the server is killed and
+        # started again, and after its only sink is unloaded and loaded again, the tune is heard
+        # again within two seconds at the same balance.
+        self.server.start()
+        game = self.start_game(**self.server_environment())
+        recording = self.server.record()
+        position = self.start_round_heard(game, recording)
+        # The cell straight ahead is centred; move until the ears differ.
+        if grid.balance(position) == 0:
+            position = self.move(game, "Left", position)
+        self.assert_cues(recording, position, "through the server")
+
+        self.server.kill()
+        time.sleep(0.5)
+        ready_at = self.server.start()
+        recording = self.time_to_sound(ready_at, "server killed and started again")
+        self.assert_cues(recording, position, "after the restart")
+
+        self.server.unload_sink()
+        wait_until(lambda: not self.server.sink_inputs(), 5, "the stream to go with the sink")
+        time.sleep(0.5)
+        ready_at = self.server.load_sink()
+        recording = self.time_to_sound(ready_at, "only sink unloaded and loaded again")
+        self.assert_cues(recording, position, "after the sink came back")
+        self.assert_told_once(game, lost=2)
+
+    def test_started_without_server_moves_to_it(self):
+        # With no server at start the game plays silently; a server started before F5, and one
+        # started after it, is found and the tune heard within two seconds, at the cell's balance.
+        game = self.start_game(**self.server_environment())
+        ready_at = self.server.start()
+        recording = self.server.record()
+        self.desktop.key("F5")
+        heard_at, _ = recording.first_sound_at(timeout=10.0)
+        report("server started before F5: heard %.2f s after the server could play"
+               % (heard_at - ready_at))
+        self.assertLess(heard_at - ready_at, BACK_WITHIN, "server started before F5")
+        position = wait_until(lambda: self.position(game), 10, "coordinates after F5")
+        self.assert_cues(recording, position, "server started before F5")
+        game.stop()
+        self.server.stop()
+
+        game = self.start_game(**self.server_environment())
+        self.desktop.key("F5")
+        position = wait_until(lambda: self.position(game), 10, "coordinates after F5")
+        time.sleep(1.0)
+        ready_at = self.server.start()
+        recording = self.time_to_sound(ready_at, "server started after F5")
+        self.assert_cues(recording, position, "server started after F5")
+        self.assert_told_once(game, lost=0)
+
+
+class GuideThroughServerTest(ServerTestCase, GuideTestCase):
+
+    def guide_environment(self):
+        # The server is up before the guide starts: its tune plays from the start.
+        self.server_log = open(os.path.join(self.folder, "server.log"), "w")
+        self.server = PulseServer(self.folder, self.server_log)
+        self.server.start()
+        return self.server_environment()
+
+    def setUp(self):
+        # The guide starts in GuideTestCase.setUp, with the server made by guide_environment.
+        GuideTestCase.setUp(self)
+        self.addCleanup(self.server_log.close)
+        self.addCleanup(self.server.stop)
+
+    def test_server_restart_brings_the_tune_back(self):
+        # The guide's balance demo is heard through the server, and again within two seconds of
+        # the server's restart at the same balance, with no button pressed.
+        self.press("次に")
+        self.wait_for_page(1)
+        self.bar_to(6)
+        recording = self.server.record()
+        left, right = recording.listen(1.0)
+        before = capture.left_minus_right_db(left, right)
+        self.assertAlmostEqual(before, -10.0, delta=1.0, msg="balance 1000 through the server")
+
+        self.server.kill()
+        time.sleep(0.5)
+        ready_at = self.server.start()
+        recording = self.time_to_sound(ready_at, "guide: server killed and started again")
+        left, right = recording.listen(1.0)
+        after = capture.left_minus_right_db(left, right)
+        self.assertAlmostEqual(after, before, delta=1.0, msg="the same balance after the restart")
+        report("guide: L-R %.1f dB before the restart, %.1f dB after" % (before, after))
+        self.assert_told_once(self.guide, lost=1)
