@@ -4,8 +4,10 @@ format as SDL's disk driver writes (float32 stereo at 48 kHz), so capture.Captur
 Every process here is ended by its own id."""
 
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 from capture import RATE, Capture, peak
@@ -67,7 +69,8 @@ class PulseServer:
     def __init__(self, folder, log):
         self.folder = folder
         self.log = log
-        self.runtime = os.path.join(folder, "pulse-runtime")
+        # A socket's path must fit in 108 bytes: the test's folder is too deep for it.
+        self.runtime = tempfile.mkdtemp(prefix="zumo-pulse-")
         self.home = os.path.join(folder, "pulse-home")
         self.state = os.path.join(folder, "pulse-state")
         for path in (self.runtime, self.home, self.state):
@@ -127,6 +130,11 @@ class PulseServer:
         for recording in self.recordings:
             recording.stop()
         stop_process(self.process)
+
+    def remove(self):
+        """Ends the server and removes its runtime folder (outside the test's folder)."""
+        self.stop()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def pactl(self, *args, check=True):
         result = subprocess.run(["pactl", *args], env=self.client_env(), capture_output=True,

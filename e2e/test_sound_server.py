@@ -26,7 +26,7 @@ class ServerTestCase(DesktopTestCase):
         self.server_log = open(os.path.join(self.folder, "server.log"), "w")
         self.server = PulseServer(self.folder, self.server_log)
         self.addCleanup(self.server_log.close)
-        self.addCleanup(self.server.stop)
+        self.addCleanup(self.server.remove)
 
     def server_environment(self):
         """The programs' environment: SDL chooses its driver, the server is the test's own."""
@@ -36,11 +36,18 @@ class ServerTestCase(DesktopTestCase):
         return env
 
     def time_to_sound(self, ready_at, what):
-        """Records the sink from now on; the seconds from ready_at until the tune is heard."""
+        """The seconds from ready_at until the program plays into the server again, and a
+        recording of the sink in which the tune is heard.
+
+        parec takes a second or two before its data flows, so the start of the sound cannot be
+        timed in its recording; the program's stream appearing in the server is timed instead
+        (an upper bound: each look at the server takes a few tens of milliseconds)."""
+        wait_until(lambda: self.server.sink_inputs(), 10, "%s: the program's stream" % what,
+                   interval=0.02)
+        delay = time.monotonic() - ready_at
         recording = self.server.record()
-        heard_at, _ = recording.first_sound_at(timeout=10.0)
-        delay = heard_at - ready_at
-        report("%s: tune heard %.2f s after the server could play again" % (what, delay))
+        recording.first_sound_at(timeout=10.0)
+        report("%s: playing into the server again %.2f s after it could play" % (what, delay))
         self.assertLess(delay, BACK_WITHIN, "%s: heard again too late" % what)
         return recording
 
@@ -51,7 +58,7 @@ class ServerTestCase(DesktopTestCase):
         self.assertFalse([line for line in lines if line.startswith("ALSA lib")],
                          "ALSA's probing is not printed")
         self.assertEqual(sum("was lost" in line for line in lines), lost, lines)
-        self.assertEqual(sum("is back" in line for line in lines), lost, lines)
+        self.assertEqual(sum("output is back" in line for line in lines), lost, lines)
 
 
 class GameThroughServerTest(ServerTestCase, GamePlay):
@@ -94,12 +101,8 @@ class GameThroughServerTest(ServerTestCase, GamePlay):
         # started after it, is found and the tune heard within two seconds, at the cell's balance.
         game = self.start_game(**self.server_environment())
         ready_at = self.server.start()
-        recording = self.server.record()
         self.desktop.key("F5")
-        heard_at, _ = recording.first_sound_at(timeout=10.0)
-        report("server started before F5: heard %.2f s after the server could play"
-               % (heard_at - ready_at))
-        self.assertLess(heard_at - ready_at, BACK_WITHIN, "server started before F5")
+        recording = self.time_to_sound(ready_at, "server started before F5")
         position = wait_until(lambda: self.position(game), 10, "coordinates after F5")
         self.assert_cues(recording, position, "server started before F5")
         game.stop()
@@ -128,7 +131,7 @@ class GuideThroughServerTest(ServerTestCase, GuideTestCase):
         # The guide starts in GuideTestCase.setUp, with the server made by guide_environment.
         GuideTestCase.setUp(self)
         self.addCleanup(self.server_log.close)
-        self.addCleanup(self.server.stop)
+        self.addCleanup(self.server.remove)
 
     def test_server_restart_brings_the_tune_back(self):
         # The guide's balance demo is heard through the server, and again within two seconds of

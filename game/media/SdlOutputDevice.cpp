@@ -5,7 +5,11 @@
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
+#include <stdlib.h>
+#include <string.h>
+
 #include "Mixer.h"
+#include "PulseSinkCheck.h"
 
 namespace media {
 
@@ -25,6 +29,17 @@ public:
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 };
 
+// SDL 2.26's PulseAudio driver crashes starting on a server without a sink; any other driver
+// (disk, dummy, alsa) chosen by name is never asked.
+bool PulseWouldCrash(const char* driverName) {
+    const char* chosen = driverName != nullptr ? driverName : getenv("SDL_AUDIODRIVER");
+    // The variable may name a list of drivers to try in turn.
+    if (chosen != nullptr && chosen[0] != '\0' && strstr(chosen, "pulseaudio") == nullptr) {
+        return false;
+    }
+    return PulseServerHasNoSink();
+}
+
 }  // namespace
 
 SdlOutputDevice::SdlOutputDevice(const char* driverName, int framesPerBuffer,
@@ -42,6 +57,10 @@ SdlOutputDevice::~SdlOutputDevice() {
 bool SdlOutputDevice::OpenDefault() {
     // A lost device must go with its driver before the driver can look for a server again.
     CloseSdl();
+    if (PulseWouldCrash(driverName_)) {
+        lastError_ = "The sound server has no output to play to.";
+        return false;
+    }
     QuietAlsa quiet;
     driverUp_ = SDL_AudioInit(driverName_) == 0;
     if (!driverUp_) {
