@@ -3,8 +3,9 @@ import os
 import signal
 import sys
 
+import test_game
 from harness import DesktopTestCase
-from test_game import GamePlay, OptionsTest
+from test_game import GamePlay
 
 
 def report(text):
@@ -13,7 +14,8 @@ def report(text):
 
 class SignalTest(DesktopTestCase, GamePlay):
 
-    settings = OptionsTest.settings
+    # Imported as a function, not as the scenario class, which would run here too.
+    settings = test_game.OptionsTest.settings
 
     def test_each_stop_signal_saves_the_options_and_exits_zero(self):
         # SIGTERM, SIGHUP and SIGINT each run the close query: the option just chosen on the menu
