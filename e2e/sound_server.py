@@ -166,3 +166,60 @@ class PulseServer:
     def load_sink(self):
         self.pactl("load-module", "module-null-sink", "sink_name=" + SINK, "rate=%d" % RATE)
         return time.monotonic()
+
+
+class PipeWireServer(PulseServer):
+    """PipeWire, its session manager and its PulseAudio interface, on the test's D-Bus session
+    bus, with a null sink loaded through that interface as a desktop's own would be."""
+
+    PROGRAMS = ("pipewire", "wireplumber", "pipewire-pulse")
+
+    def __init__(self, folder, log, bus_address):
+        super().__init__(folder, log)
+        self.bus_address = bus_address
+        self.socket = os.path.join(self.runtime, "pulse", "native")
+        self.processes = []
+
+    def server_env(self):
+        return {
+            "PATH": "/usr/bin:/bin",
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+        }
+
+    def start(self):
+        self.processes = []
+        for program in self.PROGRAMS:
+            self.processes.append(subprocess.Popen(
+                [program], env=self.server_env(), stdout=self.log, stderr=self.log,
+                start_new_session=True))
+            # The session manager and the interface both need the daemon's socket.
+            if program == "pipewire":
+                wait_until(lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 20,
+                           "the PipeWire daemon")
+        self.process = self.processes[-1]
+        wait_until(lambda: self._answers(), 20, "PipeWire's PulseAudio interface")
+        self.pactl("load-module", "module-null-sink", "sink_name=" + SINK, "rate=%d" % RATE)
+        wait_until(lambda: "Default Sink: " + SINK in self.pactl("info").stdout, 20,
+                   "the null sink to become the default")
+        return time.monotonic()
+
+    def _answers(self):
+        for process in self.processes:
+            if process.poll() is not None:
+                raise AssertionError("%s ended (exit %s)" % (process.args[0], process.returncode))
+        return os.path.exists(self.socket) and self.pactl("info", check=False).returncode == 0
+
+    def kill(self):
+        for process in self.processes:
+            os.kill(process.pid, signal.SIGKILL)
+            process.wait(10)
+        for recording in self.recordings:
+            recording.stop()
+
+    def stop(self):
+        for recording in self.recordings:
+            recording.stop()
+        for process in reversed(self.processes):
+            stop_process(process)

@@ -6,7 +6,7 @@ import time
 import capture
 import grid
 from harness import DesktopTestCase, wait_until
-from sound_server import PulseServer
+from sound_server import PipeWireServer, PulseServer
 from test_game import GamePlay
 from test_guide import GuideTestCase
 
@@ -183,3 +183,32 @@ class GuideThroughServerTest(ServerTestCase, GuideTestCase):
         self.assertAlmostEqual(after, before, delta=1.0, msg="the same balance after the restart")
         report("guide: L-R %.1f dB before the restart, %.1f dB after" % (before, after))
         self.assert_told_once(self.guide, lost=1)
+
+
+class PipeWireRestartTest(ServerTestCase, GamePlay):
+    """The same restart behind PipeWire's PulseAudio interface, as on a current desktop."""
+
+    def setUp(self):
+        DesktopTestCase.setUp(self)
+        self.server_log = open(os.path.join(self.folder, "server.log"), "w")
+        self.server = PipeWireServer(self.folder, self.server_log,
+                                     self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+        self.addCleanup(self.server_log.close)
+        self.addCleanup(self.server.remove)
+
+    def test_pipewire_restart_brings_the_tune_back(self):
+        # PipeWire, its session manager and its PulseAudio interface killed and started again:
+        # the tune is heard again within two seconds at the cell's balance.
+        self.server.start()
+        game = self.start_game(**self.server_environment())
+        self.desktop.key("F5")
+        position = wait_until(lambda: self.position(game), 10, "coordinates after F5")
+        recording = self.time_to_sound(time.monotonic(), "PipeWire: first F5")
+        GameThroughServerTest.assert_balance(self, recording, position, "through PipeWire")
+
+        self.server.kill()
+        time.sleep(0.5)
+        ready_at = self.server.start()
+        recording = self.time_to_sound(ready_at, "PipeWire killed and started again")
+        GameThroughServerTest.assert_balance(self, recording, position, "after PipeWire's restart")
+        self.assert_told_once(game, lost=1)
