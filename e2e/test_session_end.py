@@ -1,10 +1,12 @@
 # The session ends under the programs: a stop signal closes them as the close box does, options saved.
 import os
+import select
 import signal
+import subprocess
 import sys
 
 import test_game
-from harness import DesktopTestCase
+from harness import DesktopTestCase, Timeout, stop_process, wait_until
 from test_game import GamePlay
 
 
@@ -45,3 +47,55 @@ class SignalTest(DesktopTestCase, GamePlay):
             status = guide.wait_for_exit()
             self.assertEqual(status, 0, "exit status after %s" % number.name)
             report("guide, %s: exit %d" % (number.name, status))
+
+
+class SaveRequestTest(DesktopTestCase, GamePlay):
+    """A session manager of the test's own (e2e/session_manager) with the game as its client."""
+
+    settings = test_game.OptionsTest.settings
+
+    def start_manager(self):
+        build = os.environ.get("ZUMO_BUILD_DIR",
+                               os.path.join(os.path.dirname(__file__), "..", "build"))
+        program = os.path.join(build, "e2e", "session_manager", "zumo_save_request_manager")
+        manager = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=self.desktop.log, env=self.desktop.env, text=True,
+                                   start_new_session=True)
+        self.addCleanup(manager.stdout.close)
+        self.addCleanup(manager.stdin.close)
+        self.addCleanup(stop_process, manager)
+        return manager
+
+    def expect(self, manager, line, timeout=10.0):
+        ready, _, _ = select.select([manager.stdout], [], [], timeout)
+        if not ready:
+            raise Timeout("the session manager said nothing within %.0f s" % timeout)
+        self.assertEqual(manager.stdout.readline().strip(), line)
+
+    def test_save_request_saves_and_the_game_runs_on(self):
+        # The session manager's save request before a logout saves the option just chosen; the
+        # game stays open, and its own close saves again.
+        manager = self.start_manager()
+        ready, _, _ = select.select([manager.stdout], [], [], 10)
+        self.assertTrue(ready, "the session manager's address")
+        address = manager.stdout.readline().strip()
+        self.assertTrue(address.startswith("SESSION_MANAGER=local/"), address)
+        game = self.start_game(SESSION_MANAGER=address.split("=", 1)[1])
+        self.expect(manager, "registered")
+        self.choose_option(game, "ズモの移動", "迫り来る")
+        self.assertFalse(os.path.exists(self.settings_path()), "nothing saved before the request")
+
+        manager.stdin.write("save\n")
+        manager.stdin.flush()
+        self.expect(manager, "saved")
+        self.assertEqual(self.settings()["EMOVE"], "3")
+        self.assertIsNone(game.process.poll(), "the game runs on after saving")
+        report("save request: settings %s, game still running" % self.settings())
+
+        self.choose_option(game, "ズモの移動", "ちょっぴり動く")
+        self.desktop.key("ctrl+q")
+        self.assertEqual(game.wait_for_exit(), 0)
+        self.assertEqual(self.settings()["EMOVE"], "2")
+
+    def settings_path(self):
+        return os.path.join(self.desktop.env["XDG_CONFIG_HOME"], "Brimtor", "Noxwell.conf")
