@@ -19,8 +19,14 @@ namespace media {
 // none) can take a tenth of a second, and the window must not wait for it. That thread stays to
 // follow the sound system: when the device is lost (unplugged, the server restarted, its only
 // sink removed) it opens the default output again, and keeps trying while none can be had,
-// silently meanwhile (see OutputRecovery). One output at a time feeds the mixer. SDL's own
-// environment variables (SDL_AUDIODRIVER, SDL_DISKAUDIOFILE...) choose the driver as usual.
+// silently meanwhile (see OutputRecovery). SDL's own environment variables (SDL_AUDIODRIVER,
+// SDL_DISKAUDIOFILE...) choose the driver as usual.
+//
+// Threads: the output's own thread makes every SDL audio call except the device lock, and holds
+// the output's mutex while it opens, checks (every 100 ms) or reopens. The mixer is fed by SDL's
+// device thread or, while there is no device, by the silent output's thread: never both, since
+// each open stops the other before it starts. Lock takes the same mutex, so no reopen happens
+// while a caller holds it.
 class SdlAudioOutput : public AudioOutput {
 public:
     // driverName: the SDL driver to try first; null lets SDL and its environment choose.
