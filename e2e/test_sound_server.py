@@ -163,7 +163,7 @@ class GuideThroughServerTest(ServerTestCase, GuideTestCase):
         self.addCleanup(self.server_log.close)
         self.addCleanup(self.server.remove)
 
-    def test_server_restart_brings_the_tune_back(self):
+    def test_guide_hears_its_tune_again_after_a_server_restart(self):
         # The guide's balance demo is heard through the server, and again within two seconds of
         # the server's restart at the same balance, with no button pressed.
         self.press("次に")
