@@ -10,8 +10,13 @@ from sound_server import PipeWireServer, PulseServer
 from test_game import GamePlay
 from test_guide import GuideTestCase
 
-# The longest silence a fault may leave once the server can play again.
+# The longest a fault may keep the program away from the server once it can play again.
 BACK_WITHIN = 2.0
+# A null sink that has just been loaded renders its first block of up to 2 s (its latency while
+# no client has asked for less) before it takes a new stream's data: a client that connects at
+# once is heard about 2 s after the load, whichever program it is. What is heard is judged with
+# this much more.
+NULL_SINK_FIRST_BLOCK = 0.5
 
 
 def report(text):
@@ -36,19 +41,24 @@ class ServerTestCase(DesktopTestCase):
         return env
 
     def time_to_sound(self, ready_at, what):
-        """The seconds from ready_at until the program plays into the server again, and a
-        recording of the sink in which the tune is heard.
+        """The seconds from ready_at until the program plays into the server again, and the
+        recording of the sink in which its tune is then heard.
 
-        parec takes a second or two before its data flows, so the start of the sound cannot be
-        timed in its recording; the program's stream appearing in the server is timed instead
-        (an upper bound: each look at the server takes a few tens of milliseconds)."""
+        The program's part is its stream appearing in the server (each look at the server takes
+        a few tens of milliseconds: the figure errs long). The recording starts at once; the
+        newest frame parec has written is 'now' (within its 10 ms), so the first loud frame's
+        time is counted back from there; parec's own data flows only after the sink's first
+        block, so that figure too is an upper bound."""
+        recording = self.server.record()
         wait_until(lambda: self.server.sink_inputs(), 10, "%s: the program's stream" % what,
                    interval=0.02)
-        delay = time.monotonic() - ready_at
-        recording = self.server.record()
-        recording.first_sound_at(timeout=10.0)
-        report("%s: playing into the server again %.2f s after it could play" % (what, delay))
-        self.assertLess(delay, BACK_WITHIN, "%s: heard again too late" % what)
+        stream = time.monotonic() - ready_at
+        heard_at, _ = recording.first_sound_at(timeout=10.0)
+        delay = heard_at - ready_at
+        report("%s: stream back after %.2f s, tune heard %.2f s after the server could play"
+               % (what, stream, delay))
+        self.assertLess(stream, BACK_WITHIN, "%s: back in the server too late" % what)
+        self.assertLess(delay, BACK_WITHIN + NULL_SINK_FIRST_BLOCK, "%s: heard too late" % what)
         return recording
 
     def assert_told_once(self, program, lost):
