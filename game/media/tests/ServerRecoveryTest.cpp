@@ -1,17 +1,20 @@
 // The real output through a private PulseAudio server that is killed and started again.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "MixerObserver.h"
 #include "SdlAudioOutput.h"
@@ -42,20 +45,39 @@ public:
     // Returns once clients can connect.
     void Start() {
         std::filesystem::remove(folder_ + "/native");
+        // Everything the child needs is made before the fork: the engine's threads run, and a
+        // child of a threaded process may only make async-signal-safe calls before exec.
+        const std::vector<std::string> own = {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH",
+                                              "PULSE_STATE_PATH"};
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (std::find(own.begin(), own.end(), text.substr(0, text.find('='))) == own.end()) {
+                environment.push_back(text);
+            }
+        }
+        for (const std::string& name : own) {
+            environment.push_back(name + "=" + folder_);
+        }
+        std::vector<std::string> arguments = {
+            "pulseaudio",
+            "--daemonize=no",
+            "--system=false",
+            "--exit-idle-time=-1",
+            "-n",
+            "--use-pid-file=no",
+            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native",
+            "--load=module-null-sink sink_name=test rate=48000"};
+        const std::vector<char*> argv = Pointers(arguments);
+        const std::vector<char*> envp = Pointers(environment);
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         pid_ = fork();
         if (pid_ == 0) {
-            setenv("HOME", folder_.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-            setenv("PULSE_RUNTIME_PATH", folder_.c_str(), 1);
-            setenv("PULSE_STATE_PATH", folder_.c_str(), 1);
-            freopen("/dev/null", "w", stderr);
-            const std::string protocol =
-                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native";
-            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=false",
-                   "--exit-idle-time=-1", "-n", "--use-pid-file=no", protocol.c_str(),
-                   "--load=module-null-sink sink_name=test rate=48000", nullptr);
+            dup2(quiet, STDERR_FILENO);
+            execve(kServerPath, argv.data(), envp.data());
             _exit(127);
         }
+        close(quiet);
         const auto deadline = Clock::now() + 10s;
         while (!std::filesystem::exists(folder_ + "/native") && Clock::now() < deadline) {
             std::this_thread::sleep_for(10ms);
@@ -70,7 +92,19 @@ public:
         }
     }
 
+    static constexpr const char* kServerPath = "/usr/bin/pulseaudio";
+
 private:
+    // Null-terminated pointers into strings that outlive them.
+    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (std::string& text : strings) {
+            pointers.push_back(text.data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
     std::string folder_;
     pid_t pid_ = -1;
 };
@@ -102,7 +136,7 @@ bool WaitForDriver(SdlAudioOutput& output, const std::string& name, Clock::durat
 }
 
 bool HavePulseAudio() {
-    return system("command -v pulseaudio > /dev/null 2>&1") == 0;
+    return access(PrivateServer::kServerPath, X_OK) == 0;
 }
 
 // A killed server sends the output to the silent one at once; the server started again is found
