@@ -172,9 +172,13 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
 
     server.Start();
     const auto startedAt = Clock::now();
-    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 3s));
+    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
     const auto back = Clock::now() - startedAt;
+#ifndef __SANITIZE_THREAD__
+    // One retry interval and an open. Under ThreadSanitizer everything runs several times
+    // slower: there the test hunts races, not time.
     EXPECT_LT(back, 2s);
+#endif
     // The test's null sink takes a new stream's data only after its current block, up to 2 s.
     const long playingFrom = blocks.Blocks();
     const auto deadline = Clock::now() + 3s;
