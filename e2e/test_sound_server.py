@@ -161,17 +161,19 @@ class GameThroughServerTest(ServerTestCase, GamePlay):
 class GuideThroughServerTest(ServerTestCase, GuideTestCase):
 
     def guide_environment(self):
-        # The server is up before the guide starts: its tune plays from the start.
+        # The server is up before the guide starts: its tune plays from the start. It is made
+        # here, in the middle of GuideTestCase.setUp, and ended even if the guide fails to start.
         self.server_log = open(os.path.join(self.folder, "server.log"), "w")
+        self.addCleanup(self.server_log.close)
         self.server = PulseServer(self.folder, self.server_log)
+        self.addCleanup(self.server.remove)
         self.server.start()
         return self.server_environment()
 
     def setUp(self):
-        # The guide starts in GuideTestCase.setUp, with the server made by guide_environment.
+        # GuideTestCase's own, not ServerTestCase's: the guide starts there, after
+        # guide_environment has started the server.
         GuideTestCase.setUp(self)
-        self.addCleanup(self.server_log.close)
-        self.addCleanup(self.server.remove)
 
     def test_guide_hears_its_tune_again_after_a_server_restart(self):
         # The guide's balance demo is heard through the server, and again within two seconds of
