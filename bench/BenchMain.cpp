@@ -18,6 +18,7 @@
 #include "AudioMeasures.h"
 #include "ChildProcess.h"
 #include "ProgramMeasures.h"
+#include "ServerLatency.h"
 #include "SoundFontLocator.h"
 #include "Stats.h"
 #include "SynthesisMeasures.h"
@@ -160,6 +161,24 @@ int RunAll(const std::string& self) {
             p99.median <= bufferMs && (frames == 512 || underruns == 0));
     }
 
+    Progress("output latency through a private PulseAudio server (3 runs of 20 readings)");
+    {
+        const auto rows = ChildRounds(self, {"server"}, 3);
+        std::vector<double> total;
+        for (const auto& row : rows) {
+            total.push_back(row.at(0) + row.at(1));
+        }
+        // What the player hears on top of the cue latency: the stream's buffer in the server
+        // plus the sink's own; the null sink stands for a card, whose figure is alike.
+        // No goal is set for it: the figure is reported.
+        table.text +=
+            "| Output latency through PulseAudio, 512 frames: stream buffer + sink (ms) | " +
+            Format(SpreadOf(total), 1) +
+            text("; buffer %.1f, sink %.1f", SpreadOf(Column(rows, 0)).median,
+                 SpreadOf(Column(rows, 1)).median) +
+            " |  |  | none (reported) | |\n";
+    }
+
     Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");
     for (double rate : {1.0, 6.0}) {
         const auto rows = ChildRounds(self, {"callback", std::to_string(rate)}, 5);
@@ -264,12 +283,15 @@ int main(int argc, char** argv) {
         if (command == "render" && argc == 5) {
             return bench::RenderOffline(std::atof(argv[2]), std::atof(argv[3]), argv[4]);
         }
+        if (command == "server") {
+            return bench::MeasureServerLatency();
+        }
         if (command == "effect") {
             return bench::MeasureEffectTiming();
         }
         std::fprintf(stderr,
                      "usage: %s [cue FRAMES | callback RATE | render RATE SECONDS FILE | "
-                     "effect]\n",
+                     "effect | server]\n",
                      argv[0]);
         return 2;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "ProgramIcon.h"
 #include "ProgramLauncher.h"
 #include "ReseedableRandom.h"
+#include "SessionEnd.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
 #include "ToolkitArguments.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     game::ClockRandom random;
 
     game::TForm1 Form1(ActiveMovie1, effects, launcher, ticks, random);
+    // A logout or a stop signal closes the window as its close box would.
+    desktop::SessionEnd sessionEnd(Form1);
     Form1.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
 #include "ProgramIcon.h"
+#include "SessionEnd.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
 #include "ToolkitArguments.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     media::SteadyTickSource ticks;
 
     guide::TForm1 Form1(tune, effects, ticks);
+    // A logout or a stop signal closes the window as its close box would.
+    desktop::SessionEnd sessionEnd(Form1);
     Form1.show();
     return application.exec();
 }

@@ -1,33 +1,41 @@
-// Opens the SDL audio device off the calling thread, with the silent fallback, and feeds it from
-// the mixer.
+// Opens the SDL audio device off the calling thread, feeds it from the mixer and reopens it
+// whenever the sound system takes it away.
 #include "SdlAudioOutput.h"
 
-#include <SDL.h>
+#include <errno.h>
 
-#include <string>
+#include <chrono>
+#include <iostream>
 
 #include "MediaError.h"
-#include "Mixer.h"
 
 namespace media {
+
+namespace {
+
+// How soon a lost device is noticed: a small part of the two seconds within which sound must
+// be back, and a cheap look at a flag.
+constexpr std::chrono::milliseconds kWatchInterval{100};
+
+void TellUser(const std::string& line) {
+    std::cerr << program_invocation_short_name << ": " << line << std::endl;
+}
+
+}  // namespace
 
 SdlAudioOutput::SdlAudioOutput(const char* driverName, int framesPerBuffer)
     : driverName_(driverName), framesPerBuffer_(framesPerBuffer) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
-    SDL_AudioDeviceID device = 0;
-    try {
+    {
         std::lock_guard lock(mutex_);
-        device = TakeDevice();
-    } catch (const MediaError&) {
-        // Nothing was opened.
+        ending_ = true;
     }
-    if (device != 0) {
-        // Waits for a callback in progress, so the mixer outlives every use of it.
-        SDL_CloseAudioDevice(device);
-    }
-    if (audioInitialised_) {
-        SDL_AudioQuit();
+    changed_.notify_all();
+    // The thread closes the device, which waits for a callback in progress: the mixer outlives
+    // every use of it.
+    if (thread_.joinable()) {
+        thread_.join();
     }
 }
 
@@ -36,89 +44,59 @@ void SdlAudioOutput::Callback(void* mixer, Uint8* stream, int length) {
     static_cast<Mixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
-SDL_AudioDeviceID SdlAudioOutput::OpenDevice(Mixer& mixer) {
-    SDL_AudioSpec wanted{};
-    wanted.freq = Mixer::kSampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = Mixer::kChannels;
-    wanted.samples = Uint16(framesPerBuffer_);
-    wanted.callback = &SdlAudioOutput::Callback;
-    wanted.userdata = &mixer;
-    // No changes allowed: SDL converts if the hardware differs, the mixer always sees this format.
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-}
-
-SDL_AudioDeviceID SdlAudioOutput::OpenWithFallback(Mixer& mixer) {
-    SDL_AudioDeviceID device = 0;
-    audioInitialised_ = SDL_AudioInit(driverName_) == 0;
-    if (audioInitialised_) {
-        device = OpenDevice(mixer);
-    }
-    if (device == 0) {
-        // No sound server or card: the dummy driver keeps the pace of a real device, silently.
-        SDL_AudioQuit();
-        audioInitialised_ = SDL_AudioInit("dummy") == 0;
-        if (audioInitialised_) {
-            device = OpenDevice(mixer);
-        }
-    }
-    if (device == 0) {
-        throw MediaError(std::string("No audio output could be opened: ") + SDL_GetError());
-    }
-    SDL_PauseAudioDevice(device, 0);
-    return device;
-}
-
 void SdlAudioOutput::Start(Mixer& mixer) {
     std::lock_guard lock(mutex_);
     if (started_) {
         return;
     }
     started_ = true;
-    opening_ =
-        std::async(std::launch::async, &SdlAudioOutput::OpenWithFallback, this, std::ref(mixer));
+    thread_ = std::thread(&SdlAudioOutput::Follow, this, std::ref(mixer));
 }
 
-SDL_AudioDeviceID SdlAudioOutput::TakeDevice() {
-    if (opening_.valid()) {
-        // Only the first caller after the open takes its result (or its error).
-        device_ = opening_.get();
+void SdlAudioOutput::Follow(Mixer& mixer) {
+    std::unique_lock lock(mutex_);
+    device_ = std::make_unique<SdlOutputDevice>(driverName_, framesPerBuffer_,
+                                                &SdlAudioOutput::Callback, &mixer);
+    OutputRecovery recovery(*device_, TellUser);
+    if (!recovery.Open(OutputRecovery::Clock::now())) {
+        openError_ = "No audio output could be opened: " + device_->LastError();
     }
-    return device_;
+    opened_ = true;
+    changed_.notify_all();
+    while (!changed_.wait_for(lock, kWatchInterval, [this] { return ending_; })) {
+        recovery.Check(OutputRecovery::Clock::now());
+    }
+    device_->Close();
 }
 
 void SdlAudioOutput::Lock() {
     std::unique_lock lock(mutex_);
-    if (!started_) {
-        // No audio thread yet, and none until Unlock: Start waits for this mutex.
-        lock.release();
-        return;
+    lockedCallback_ = false;
+    if (started_) {
+        changed_.wait(lock, [this] { return opened_; });
+        if (openError_) {
+            const std::string error = *openError_;
+            openError_.reset();
+            throw MediaError(error);
+        }
+        device_->LockCallback();
+        lockedCallback_ = true;
     }
-    const SDL_AudioDeviceID device = TakeDevice();
-    lock.unlock();
-    if (device != 0) {
-        SDL_LockAudioDevice(device);
-    }
+    // Held until Unlock: no open or reopen meanwhile.
+    lock.release();
 }
 
 void SdlAudioOutput::Unlock() {
-    // started_ cannot have changed since Lock: before Start, Lock kept the mutex.
-    if (!started_) {
-        mutex_.unlock();
-        return;
+    if (lockedCallback_) {
+        device_->UnlockCallback();
     }
-    // Set once, before Lock returned.
-    if (device_ != 0) {
-        SDL_UnlockAudioDevice(device_);
-    }
+    mutex_.unlock();
 }
 
-const char* SdlAudioOutput::DriverName() {
-    {
-        std::lock_guard lock(mutex_);
-        TakeDevice();
-    }
-    return SDL_GetCurrentAudioDriver();
+std::string SdlAudioOutput::DriverName() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return opened_ || !started_; });
+    return device_ != nullptr ? device_->Name() : "none";
 }
 
 }  // namespace media

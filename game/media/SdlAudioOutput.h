@@ -1,23 +1,32 @@
 // The process's one SDL audio device: float32 stereo at 48000 Hz, 512 frames a buffer by default.
 #pragma once
 
-#include <SDL_audio.h>
-
-#include <atomic>
-#include <future>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "AudioOutput.h"
 #include "Mixer.h"
+#include "OutputRecovery.h"
+#include "SdlOutputDevice.h"
 
 namespace media {
 
 // Opened on first Start, on a thread of its own: finding a sound server (or finding there is
-// none) can take a tenth of a second, and the window must not wait for it. Everything that needs
-// the device (Lock, the driver's name) waits for the open to finish. When no real device can be
-// opened (no sound server, no card) it falls back to SDL's dummy driver: everything runs
-// silently at real-time pace. SDL's own environment variables (SDL_AUDIODRIVER,
+// none) can take a tenth of a second, and the window must not wait for it. That thread stays to
+// follow the sound system: when the device is lost (unplugged, the server restarted, its only
+// sink removed) it opens the default output again, and keeps trying while none can be had,
+// silently meanwhile (see OutputRecovery). SDL's own environment variables (SDL_AUDIODRIVER,
 // SDL_DISKAUDIOFILE...) choose the driver as usual.
+//
+// Threads: the output's own thread makes every SDL audio call except the device lock, and holds
+// the output's mutex while it opens, checks (every 100 ms) or reopens. The mixer is fed by SDL's
+// device thread or, while there is no device, by the silent output's thread: never both, since
+// each open stops the other before it starts. Lock takes the same mutex, so no reopen happens
+// while a caller holds it.
 class SdlAudioOutput : public AudioOutput {
 public:
     // driverName: the SDL driver to try first; null lets SDL and its environment choose.
@@ -30,32 +39,35 @@ public:
 
     // Returns at once; the device starts pulling blocks as soon as it is open.
     void Start(Mixer& mixer) override;
-    // Before Start, Lock keeps Start out until Unlock; after it, Lock waits for the open and
-    // holds the device's lock. The first Lock after a failed open throws MediaError.
+    // Before Start, Lock keeps Start's thread from opening until Unlock; after it, Lock waits for
+    // the first open and holds the device in use (no reopen meanwhile) and its lock. The first
+    // Lock after an open that found no output at all throws MediaError.
     void Lock() override;
     void Unlock() override;
 
-    // The driver in use once started ("alsa", "pulseaudio", "disk", "dummy"...).
-    const char* DriverName();
+    // The driver in use once started ("pulseaudio", "alsa", "disk"..., "silent" while none can
+    // be had); waits for the first open.
+    std::string DriverName();
 
 private:
     static void Callback(void* mixer, Uint8* stream, int length);
-    SDL_AudioDeviceID OpenDevice(Mixer& mixer);
-    // The opening thread's work: the device, or MediaError.
-    SDL_AudioDeviceID OpenWithFallback(Mixer& mixer);
-    // With mutex_ held: the device once the open has finished (0 before Start); rethrows the
-    // open's MediaError.
-    SDL_AudioDeviceID TakeDevice();
+    // The output's thread: the first open, then a watch on the device until the output ends.
+    void Follow(Mixer& mixer);
 
     const char* driverName_;
     int framesPerBuffer_;
-    // Start may come from more than one thread (the tune's and an effect's).
+    // Guards everything below; the output's thread holds it while it opens or closes a device.
     std::mutex mutex_;
-    std::atomic<bool> started_{false};
-    std::future<SDL_AudioDeviceID> opening_;
-    SDL_AudioDeviceID device_ = 0;
-    // Written by the opening thread, read once it has finished.
-    bool audioInitialised_ = false;
+    std::condition_variable changed_;
+    bool started_ = false;
+    bool opened_ = false;
+    bool ending_ = false;
+    std::optional<std::string> openError_;
+    // Made and used by the output's thread; read under the mutex.
+    std::unique_ptr<SdlOutputDevice> device_;
+    // Whether Lock locked the device's callback, for Unlock.
+    bool lockedCallback_ = false;
+    std::thread thread_;
 };
 
 }  // namespace media

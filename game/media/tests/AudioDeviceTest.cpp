@@ -83,9 +83,9 @@ TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
     EXPECT_LT(released - cut, kReleasedByTimeout);
 }
 
-// When the chosen driver cannot be opened the engine falls back to the silent dummy driver and
+// When the chosen driver cannot be opened the engine falls back to the silent output and
 // everything still runs: the tune plays, waits still end at real-time pace.
-TEST(AudioFallbackTest, UnavailableDriverFallsBackToDummy) {
+TEST(AudioFallbackTest, UnavailableDriverFallsBackToSilence) {
     TemporaryWorkingDirectory directory;
     WriteTestTune(directory.Path() / "back.mid");
     WriteSineWave(directory.Path() / "tone.wav", 441.0, 0.3, 48000);
@@ -95,7 +95,7 @@ TEST(AudioFallbackTest, UnavailableDriverFallsBackToDummy) {
     TActiveMovie movie(engine);
     WaveEffectPlayer effects(engine);
     movie.Run();
-    EXPECT_STREQ(device.DriverName(), "dummy");
+    EXPECT_EQ(device.DriverName(), "silent");
     const auto start = Clock::now();
     effects.Play("tone.wav", true);
     EXPECT_GE(Clock::now() - start, milliseconds(300) * 15 / 16 - kBuffer);
