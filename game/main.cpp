@@ -3,6 +3,7 @@
 
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "EventEnd.h"
 #include "ProgramLauncher.h"
 #include "ReseedableRandom.h"
 #include "SteadyTickSource.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     // The SoundFont loads and the audio device opens on threads of their own, so the window
     // shows at once.
     media::AudioEngine engine;
-    media::TActiveMovie ActiveMovie1(engine);
+    // The start command's Run and the cues it sets after it reach the tune together.
+    media::TActiveMovie ActiveMovie1(engine, "back.mid", desktop::AtEventEnd);
     media::WaveEffectPlayer effects(engine);
     media::ProgramLauncher launcher;
     media::SteadyTickSource ticks;

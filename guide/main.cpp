@@ -4,6 +4,7 @@
 
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "EventEnd.h"
 #include "SteadyTickSource.h"
 #include "TActiveMovie.h"
 #include "Unit2.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     application.setWindowIcon(GuideIcon());
 
     media::AudioEngine engine;
-    media::TActiveMovie tune(engine);
+    media::TActiveMovie tune(engine, "back.mid", desktop::AtEventEnd);
     media::WaveEffectPlayer effects(engine);
     media::SteadyTickSource ticks;
 
