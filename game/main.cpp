@@ -1,6 +1,7 @@
 // ZumoBuster: a game played by ear. Opens the game window and serves it until it is closed.
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "EventEnd.h"
 #include "ProgramIcon.h"
 #include "ProgramLauncher.h"
 #include "ReseedableRandom.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     // The SoundFont loads and the audio device opens on threads of their own, so the window
     // shows at once.
     media::AudioEngine engine;
-    media::TActiveMovie ActiveMovie1(engine);
+    // The start command's Run and the cues it sets after it reach the tune together.
+    media::TActiveMovie ActiveMovie1(engine, "back.mid", desktop::AtEventEnd);
     media::WaveEffectPlayer effects(engine);
     media::ProgramLauncher launcher;
     media::SteadyTickSource ticks;

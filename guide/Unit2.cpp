@@ -62,9 +62,12 @@ void TForm1::CreateControls() {
     TB1->setTickInterval(1);
     TB1->setSingleStep(1);
     TB1->setPageStep(2);
-    // ShowPage sets the range and position with signals blocked, so only the user's own
-    // movements of the thumb reach TB1Change.
-    connect(TB1, &QSlider::valueChanged, this,
+    // Every movement the user makes (a key, a click, a drag, the wheel) triggers an action, even
+    // one that leaves the thumb where it was, and the end of a drag releases the thumb; a value
+    // set by the program (ShowPage) does neither.
+    connect(TB1, &QSlider::actionTriggered, this,
+            [this] { desktop::ReportErrors([this] { TB1Change(); }); });
+    connect(TB1, &QSlider::sliderReleased, this,
             [this] { desktop::ReportErrors([this] { TB1Change(); }); });
 
     ActiveMovie1 = new TuneIndicator(this);
@@ -206,7 +209,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::TB1Change() {
-    const int position = TB1->value();
+    // An action is reported with the thumb already moved and the value still to follow.
+    const int position = TB1->sliderPosition();
     if (PageIndex == 1) {
         // Positions 0..8 are the pan levels 1..9, left to right.
         if (position >= 0 && position <= 8) {

@@ -1,6 +1,7 @@
 // ZumoHelp: the game's interactive guide, a program of its own that takes no arguments.
 #include "AudioEngine.h"
 #include "ErrorBoxApplication.h"
+#include "EventEnd.h"
 #include "ProgramIcon.h"
 #include "SessionEnd.h"
 #include "SteadyTickSource.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     application.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/icons")));
 
     media::AudioEngine engine;
-    media::TActiveMovie tune(engine);
+    media::TActiveMovie tune(engine, "back.mid", desktop::AtEventEnd);
     media::WaveEffectPlayer effects(engine);
     media::SteadyTickSource ticks;
 

@@ -1,6 +1,8 @@
 // Turns the toolkit's key events into the virtual-key codes and modifier sets the rules use.
 #include "KeyTranslation.h"
 
+#include "HeldModifierKeys.h"
+
 namespace desktop {
 namespace {
 
@@ -49,6 +51,12 @@ rules::KeyCode KeypadCodeOf(int key) {
         return static_cast<rules::KeyCode>(kNumpad0 + (key - Qt::Key_0));
     }
     return 0;
+}
+
+// Tells the physical keys apart: the scan code, or the platform's key symbol where there is none
+// (both Ctrl keys have the same Qt key code).
+std::uint32_t KeyIdentity(const QKeyEvent& event) {
+    return event.nativeScanCode() != 0 ? event.nativeScanCode() : event.nativeVirtualKey();
 }
 
 rules::KeyCode MainKeyCodeOf(int key) {
@@ -130,26 +138,37 @@ rules::KeyCode VirtualKeyOf(const QKeyEvent& event) {
 }
 
 rules::Modifiers ModifiersOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers flags = event.modifiers();
+    // The state as the event carries it: QKeyEvent::modifiers() flips a modifier key's own flag,
+    // which hides whether the other key of the pair was down.
+    const Qt::KeyboardModifiers flags = static_cast<const QInputEvent&>(event).modifiers();
     rules::Modifiers modifiers;
     modifiers.Shift = flags.testFlag(Qt::ShiftModifier);
     modifiers.Ctrl = flags.testFlag(Qt::ControlModifier);
     modifiers.Alt = flags.testFlag(Qt::AltModifier);
 
-    // Platform plugins disagree on whether a modifier key's own event already counts it; the
-    // key itself settles it: held after its key-down, released after its key-up.
-    const bool down = event.type() == QEvent::KeyPress;
+    // X11 delivers the state before the event, so a modifier key's own event cannot tell from
+    // it what is held after; the keys themselves settle it: a kind is held after its key-down,
+    // and after a key-up only while another key of that kind is still down. An auto-repeated
+    // release comes while the key is still held.
+    const bool down = event.type() == QEvent::KeyPress || event.isAutoRepeat();
+    static HeldModifierKeys held;
     switch (event.key()) {
         case Qt::Key_Shift:
-            modifiers.Shift = down;
+            modifiers.Shift = held.Update(HeldModifierKeys::Kind::Shift, KeyIdentity(event), down,
+                                          modifiers.Shift);
             break;
         case Qt::Key_Control:
-            modifiers.Ctrl = down;
+            modifiers.Ctrl =
+                held.Update(HeldModifierKeys::Kind::Ctrl, KeyIdentity(event), down, modifiers.Ctrl);
             break;
         case Qt::Key_Alt:
             modifiers.Alt = down;
             break;
         default:
+            // Any other key's flags tell what is held; a release the window never saw (it
+            // happened in another window) is forgotten here.
+            held.Confirm(HeldModifierKeys::Kind::Shift, modifiers.Shift);
+            held.Confirm(HeldModifierKeys::Kind::Ctrl, modifiers.Ctrl);
             break;
     }
     return modifiers;

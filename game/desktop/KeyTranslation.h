@@ -13,7 +13,9 @@ namespace desktop {
 rules::KeyCode VirtualKeyOf(const QKeyEvent& event);
 
 // Shift and Ctrl as held once this event is handled, Alt as flagged on the event. The key-down
-// of Ctrl itself carries Ctrl and its key-up does not, on every platform plugin.
+// of Ctrl itself carries Ctrl, on every platform plugin; its key-up does not, unless the other
+// Ctrl key is still held (likewise for Shift). Called once for each key event, in the order
+// they come: it follows which modifier keys are down.
 rules::Modifiers ModifiersOf(const QKeyEvent& event);
 
 // An auto-repeated release: the keyboard is still held, so the window never reports it.

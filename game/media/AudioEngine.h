@@ -41,6 +41,10 @@ public:
     void Stop();
     void SetBalance(int balance);
     void SetRate(double rate);
+    // Gathers the requests until Release, which hands them to the audio thread together.
+    void HoldRequests() { mixer_.HoldRequests(); }
+    void ReleaseRequests() { mixer_.ReleaseRequests(); }
+    bool RequestsHeld() const { return mixer_.RequestsHeld(); }
 
     // Decodes a WAVE file once and keeps it; nothing when it cannot be decoded.
     struct Effect {

@@ -38,6 +38,12 @@ void BalanceGains::SetBalance(int balance) {
     rightStep_ = (rightTarget_ - right_) / rampFrames_;
 }
 
+void BalanceGains::JumpTo(int balance) {
+    leftTarget_ = left_ = LeftGain(balance);
+    rightTarget_ = right_ = RightGain(balance);
+    framesLeft_ = 0;
+}
+
 void BalanceGains::Apply(float* stereo, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         if (framesLeft_ > 0) {

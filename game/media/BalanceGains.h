@@ -11,6 +11,8 @@ public:
 
     // Starts a ramp from the current gains to those of the new balance.
     void SetBalance(int balance);
+    // Takes the gains of the balance at once, for a sound that starts with them.
+    void JumpTo(int balance);
     // Multiplies interleaved stereo frames by the gains, advancing the ramp frame by frame.
     void Apply(float* stereo, int frames);
 

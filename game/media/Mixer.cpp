@@ -29,22 +29,39 @@ void FoldToCentre(float* stereo, int frames) {
 Mixer::Mixer() : gains_(kBalanceRampFrames), effects_(kEffectFadeFrames) {}
 
 void Mixer::RequestRun() {
-    std::uint32_t current = transport_.load();
     // The serial is bumped on every Run so that a Run while playing restarts too.
-    while (!transport_.compare_exchange_weak(current, ((current >> 1) + 1) << 1 | 1u)) {
-    }
+    gathered_.transport = (((gathered_.transport >> 1) + 1) << 1) | 1u;
+    Publish();
 }
 
 void Mixer::RequestStop() {
-    transport_.fetch_and(~1u);
+    gathered_.transport &= ~1u;
+    Publish();
 }
 
 void Mixer::RequestBalance(int balance) {
-    balance_.store(balance);
+    gathered_.balance = balance;
+    Publish();
 }
 
 void Mixer::RequestRate(double rate) {
-    rate_.store(rate);
+    gathered_.rate = rate;
+    Publish();
+}
+
+void Mixer::HoldRequests() {
+    held_ = true;
+}
+
+void Mixer::ReleaseRequests() {
+    held_ = false;
+    Publish();
+}
+
+void Mixer::Publish() {
+    if (!held_) {
+        requests_.Publish(gathered_);
+    }
 }
 
 void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
@@ -55,27 +72,29 @@ void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
 }
 
 void Mixer::ApplyRequests() {
-    const int balance = balance_.load();
-    if (balance != appliedBalance_) {
-        appliedBalance_ = balance;
-        gains_.SetBalance(balance);
-    }
-    if (tune_ == nullptr) {
-        return;
-    }
-    const std::uint32_t transport = transport_.load();
-    if (transport != appliedTransport_) {
-        appliedTransport_ = transport;
-        if (transport & 1u) {
+    const TuneRequests& wanted = requests_.Latest();
+    // Without a tune the transport waits: a Run asked for before the tune arrived starts it.
+    if (tune_ != nullptr && wanted.transport != appliedTransport_) {
+        appliedTransport_ = wanted.transport;
+        if (wanted.transport & 1u) {
             tune_->Start();
+            // The tune's first frame is already where the cues say: no glide from where the
+            // previous tune was, and no block at its tempo.
+            appliedBalance_ = wanted.balance;
+            gains_.JumpTo(wanted.balance);
+            appliedRate_ = wanted.rate;
+            tune_->SetTempo(wanted.rate);
         } else {
             tune_->Stop();
         }
     }
-    const double rate = rate_.load();
-    if (rate != appliedRate_) {
-        appliedRate_ = rate;
-        tune_->SetTempo(rate);
+    if (wanted.balance != appliedBalance_) {
+        appliedBalance_ = wanted.balance;
+        gains_.SetBalance(wanted.balance);
+    }
+    if (tune_ != nullptr && wanted.rate != appliedRate_) {
+        appliedRate_ = wanted.rate;
+        tune_->SetTempo(wanted.rate);
     }
 }
 

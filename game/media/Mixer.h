@@ -7,13 +7,16 @@
 
 #include "BalanceGains.h"
 #include "EffectTrack.h"
+#include "LatestSnapshot.h"
 #include "MixerObserver.h"
 #include "TuneSynth.h"
 
 namespace media {
 
 // The window thread only stores requests (latest value wins); the audio thread acts on them at
-// the start of the next block. Nothing here needs an audio device: tests pull blocks directly.
+// the start of the next block. Requests made while held reach the audio thread together, in one
+// block, so a Run is heard with the balance and rate asked for after it. Nothing here needs an
+// audio device: tests pull blocks directly.
 class Mixer {
 public:
     static constexpr int kSampleRate = 48000;
@@ -22,11 +25,16 @@ public:
 
     Mixer();
 
-    // Window thread requests.
+    // Window thread requests, all from one thread.
     void RequestRun();
     void RequestStop();
     void RequestBalance(int balance);
     void RequestRate(double rate);
+    // From Hold on, requests are only gathered; Release hands them over in one piece. A tune
+    // that starts plays its first frame at the balance and rate released with its Run.
+    void HoldRequests();
+    void ReleaseRequests();
+    bool RequestsHeld() const { return held_; }
 
     // Under the output lock: hands the loaded tune over to the audio thread, once.
     void InstallTune(std::unique_ptr<TuneSynth> tune);
@@ -41,12 +49,22 @@ public:
     void Render(float* stereo, int frames);
 
 private:
+    // What the window thread asks of the tune, handed over whole.
+    struct TuneRequests {
+        // (serial << 1) | wantPlaying: two Runs in a row differ, so each restarts the tune.
+        std::uint32_t transport = 0;
+        int balance = 0;
+        double rate = 1.0;
+    };
+
+    void Publish();
     void ApplyRequests();
 
-    // (serial << 1) | wantPlaying: two Runs in a row differ, so each restarts the tune.
-    std::atomic<std::uint32_t> transport_{0};
-    std::atomic<int> balance_{0};
-    std::atomic<double> rate_{1.0};
+    // Window thread only.
+    TuneRequests gathered_;
+    bool held_ = false;
+
+    LatestSnapshot<TuneRequests> requests_;
     std::atomic<bool> hasTune_{false};
     std::atomic<MixerObserver*> observer_{nullptr};
 

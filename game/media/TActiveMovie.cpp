@@ -17,8 +17,14 @@ constexpr double kFastestRate = 100.0;
 
 }  // namespace
 
-TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName)
-    : engine_(engine), bareName_(std::move(bareName)) {}
+TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd)
+    : engine_(engine), bareName_(std::move(bareName)), atEventEnd_(std::move(atEventEnd)) {}
+
+TActiveMovie::~TActiveMovie() {
+    if (engine_.RequestsHeld()) {
+        engine_.ReleaseRequests();
+    }
+}
 
 void TActiveMovie::LoadTune() {
     const std::filesystem::path file = LocateMediaFile(bareName_);
@@ -38,11 +44,26 @@ void TActiveMovie::Run() {
     if (!engine_.HasTune()) {
         LoadTune();
     }
+    // The start command sets the balance and rate after its Run: until the event is over the
+    // audio thread must not start the tune, or it would play a block at the old cues.
+    if (atEventEnd_ && !engine_.RequestsHeld()) {
+        engine_.HoldRequests();
+        atEventEnd_([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) {
+                engine_.ReleaseRequests();
+            }
+        });
+    }
     engine_.Run();
 }
 
 void TActiveMovie::Stop() {
     engine_.Stop();
+    // Silence is heard at once, even within an event that held a Run back (a waited sound may
+    // follow).
+    if (engine_.RequestsHeld()) {
+        engine_.ReleaseRequests();
+    }
 }
 
 void TActiveMovie::SetBalance(int balance) {

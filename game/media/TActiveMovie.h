@@ -1,6 +1,8 @@
 // The embedded player of each window: plays the tune "back.mid" in a seamless loop.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "AudioEngine.h"
@@ -12,9 +14,21 @@ namespace media {
 // Created with its window; the tune loads with the first Run, which waits for the SoundFont the
 // engine has been loading since it was made, so the window shows at once. Balance and rate may be
 // set before any Run and keep their values across Stop and Run.
+//
+// A window event that starts the tune sets its cues after the Run; given a way to run a call at
+// the end of the event, the Run and the cues of the same event start the tune together.
 class TActiveMovie : public TunePlayer {
 public:
-    explicit TActiveMovie(AudioEngine& engine, std::string bareName = "back.mid");
+    // Runs the call it is given once the window event in progress has been handled.
+    using EventEndScheduler = std::function<void(std::function<void()>)>;
+
+    // Without a scheduler each call is handed to the audio thread at once.
+    explicit TActiveMovie(AudioEngine& engine, std::string bareName = "back.mid",
+                          EventEndScheduler atEventEnd = {});
+    // Hands over what an unfinished event held back.
+    ~TActiveMovie() override;
+    TActiveMovie(const TActiveMovie&) = delete;
+    TActiveMovie& operator=(const TActiveMovie&) = delete;
 
     // Plays the tune from its beginning. Throws MediaError when the tune is missing or not a
     // MIDI file, or when no General MIDI SoundFont is installed.
@@ -30,6 +44,9 @@ private:
 
     AudioEngine& engine_;
     std::string bareName_;
+    EventEndScheduler atEventEnd_;
+    // The end of an event may come after this player is gone: the call it left then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace media

@@ -67,6 +67,8 @@ TEST_F(GameWindowTest, RestartKeepsTheDriftPhase) {
     Item("K7")->trigger();
     QTest::qWait(300);
     Item("K2")->trigger();
+    EXPECT_TRUE(form->Timer1().isActive());
+    EXPECT_EQ(form->Timer1().interval(), 2000);
     EXPECT_LE(form->Timer1().remainingTime(), 1800);
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "AudioEngine.h"
+#include "EventEnd.h"
 #include "ExecutableFolder.h"
 #include "GameWindowFixture.h"
 #include "ProgramLauncher.h"
@@ -52,7 +53,7 @@ protected:
         realEffects.reset();
         engine = std::make_unique<media::AudioEngine>(std::move(soundFonts),
                                                       std::make_unique<media::SdlAudioOutput>());
-        movie = std::make_unique<media::TActiveMovie>(*engine);
+        movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd);
         realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
         form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
         ShowAndActivate();
@@ -217,6 +218,53 @@ TEST_F(RealMediaWindowTest, UnusableGuideOnlyStopsTheTune) {
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
         EXPECT_EQ(errno, ECHILD);
+    }
+}
+
+// The game window on the real engine, with the device already running (a shot before the first
+// game): F5 starts the tune at the drawn cell's balance and rate from its first block, the first
+// time and again from another cell; nothing of the tune is rendered before the event is over.
+TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
+    // The note a tick after the beginning: a restart may drop what lies on tick 0.
+    media::test::WriteTestTune(directory.Path() / "back.mid", media::test::kCentrePan, 1);
+    WriteEffects(0.05);
+    media::test::PulledEngine pulled;
+    engine = std::move(pulled.engine);
+    movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd);
+    realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
+    form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+    ShowAndActivate();
+    QTest::keyClick(form.get(), Qt::Key_Space);  // a miss: its sound opens the output
+    ASSERT_TRUE(pulled.output->Started());
+    pulled.output->Pull(media::Mixer::kSampleRate / 5);
+
+    struct Cell {
+        int x;
+        int y;
+        int balance;
+    };
+    // Far left, then fully left, then a little left: each start jumps from the previous cell.
+    const Cell cells[] = {{0, 1, -5000}, {0, 3, -10000}, {2, 2, -1000}, {0, 2, -5000}};
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.balance);
+        random.draws = {cell.x, cell.y};
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        ASSERT_EQ(form->grid().position(), (rules::Position{static_cast<std::int8_t>(cell.x),
+                                                            static_cast<std::int8_t>(cell.y)}));
+        // The device keeps pulling while the event's end is still queued.
+        EXPECT_TRUE(media::test::IsDigitalSilence(pulled.output->Pull(1024)));
+        QCoreApplication::processEvents();
+        const std::vector<float> first = pulled.output->Pull(media::Mixer::kFramesPerBuffer);
+        const std::vector<float> attack(first.begin(), first.begin() + 2 * 240);
+        const double left = media::test::ChannelRms(attack, 0);
+        const double right = media::test::ChannelRms(attack, 1);
+        ASSERT_GT(left, 0.001) << "the tune starts with the first block";
+        if (cell.balance == -10000) {
+            EXPECT_EQ(right, 0.0);
+        } else {
+            EXPECT_NEAR(media::test::Decibels(right / left), cell.balance / 100.0, 0.1);
+        }
+        pulled.output->Pull(media::Mixer::kSampleRate / 4);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "GuideWindowFixture.h"
+#include "X11KeyEvents.h"
 
 namespace guide::testing {
 namespace {
@@ -168,6 +169,36 @@ TEST_F(ChargePracticeTest, CtrlWithOtherKeys) {
         EXPECT_EQ(log.calls, sequence.shoots ? kShot : Calls{});
         EXPECT_EQ(Title(), sequence.titled ? kShotTitle : pageTitle);
     }
+}
+
+// Both Ctrl keys held on page 3: letting go of one leaves Ctrl alone held, so the timing goes
+// on until the other one is let go, as X11 delivers the events.
+TEST_F(ChargePracticeTest, OneOfTwoCtrlKeysReleasedKeepsTheTimingGoing) {
+    using desktop::test::kControlL;
+    using desktop::test::kControlR;
+    GoToPage(3);
+    const QString pageTitle = Title();
+    const struct {
+        QEvent::Type type;
+        desktop::test::X11Key key;
+        Qt::KeyboardModifiers before;
+        std::uint32_t tick;
+    } steps[] = {
+        {QEvent::KeyPress, kControlL, Qt::NoModifier, 1000},
+        {QEvent::KeyPress, kControlR, Qt::ControlModifier, 1100},
+        {QEvent::KeyRelease, kControlL, Qt::ControlModifier, 1500},
+        {QEvent::KeyRelease, kControlR, Qt::ControlModifier, 3500},
+    };
+    for (const auto& step : steps) {
+        ticks.Set(step.tick);
+        QKeyEvent event = desktop::test::X11KeyEvent(step.type, step.key, step.before);
+        QCoreApplication::sendEvent(form->windowHandle(), &event);
+        if (step.type == QEvent::KeyRelease && step.key.keycode == kControlL.keycode) {
+            EXPECT_EQ(Title(), pageTitle) << "the first release ends nothing";
+        }
+    }
+    EXPECT_EQ(log.calls, kShot);
+    EXPECT_EQ(Title(), kShotTitle);
 }
 
 }  // namespace

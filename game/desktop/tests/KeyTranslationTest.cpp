@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "KeyTranslation.h"
+#include "X11KeyEvents.h"
 
 namespace {
 
@@ -84,6 +85,59 @@ TEST(KeyTranslation, SpotsRepeatedReleases) {
     EXPECT_TRUE(desktop::IsRepeatedRelease(repeatRelease));
     EXPECT_FALSE(desktop::IsRepeatedRelease(repeatPress));
     EXPECT_FALSE(desktop::IsRepeatedRelease(release));
+}
+
+struct HeldKeyStep {
+    const char* what;
+    QEvent::Type type;
+    desktop::test::X11Key key;
+    Qt::KeyboardModifiers before;  // the state X reports: as it was before the event
+    rules::Modifiers expected;
+};
+
+// With both keys of a pair held, releasing one leaves its modifier held, as the keyboard is:
+// the key-up of one Ctrl carries {Ctrl} while the other is down; likewise for Shift.
+TEST(KeyTranslation, OneOfTwoHeldModifierKeysReleasedLeavesItHeld) {
+    using desktop::test::kControlL;
+    using desktop::test::kControlR;
+    using desktop::test::kShiftL;
+    using desktop::test::kShiftR;
+    const rules::Modifiers none;
+    const rules::Modifiers ctrl{.Ctrl = true};
+    const rules::Modifiers shift{.Shift = true};
+    const rules::Modifiers shiftCtrl{.Shift = true, .Ctrl = true};
+    constexpr auto kRelease = QEvent::KeyRelease;
+    constexpr auto kPress = QEvent::KeyPress;
+    const Qt::KeyboardModifiers noFlags = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrlFlag = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shiftFlag = Qt::ShiftModifier;
+    const HeldKeyStep steps[] = {
+        {"left Ctrl down", kPress, kControlL, noFlags, ctrl},
+        {"right Ctrl down too", kPress, kControlR, ctrlFlag, ctrl},
+        {"left Ctrl up, right still down", kRelease, kControlL, ctrlFlag, ctrl},
+        {"right Ctrl up", kRelease, kControlR, ctrlFlag, none},
+        {"right Ctrl down", kPress, kControlR, noFlags, ctrl},
+        {"left Ctrl down too", kPress, kControlL, ctrlFlag, ctrl},
+        {"right Ctrl up, left still down", kRelease, kControlR, ctrlFlag, ctrl},
+        {"left Ctrl up", kRelease, kControlL, ctrlFlag, none},
+        {"left Shift down", kPress, kShiftL, noFlags, shift},
+        {"right Shift down too", kPress, kShiftR, shiftFlag, shift},
+        {"Ctrl down with both Shifts", kPress, kControlL, shiftFlag, shiftCtrl},
+        {"right Shift up, left still down", kRelease, kShiftR, shiftFlag | ctrlFlag, shiftCtrl},
+        {"left Shift up", kRelease, kShiftL, shiftFlag | ctrlFlag, ctrl},
+        {"Ctrl up", kRelease, kControlL, ctrlFlag, none},
+        // A right Ctrl released in another window: X's state at the next press says none is
+        // down, so the left one's release ends Ctrl.
+        {"right Ctrl down, its release unseen", kPress, kControlR, noFlags, ctrl},
+        {"left Ctrl down, nothing held before", kPress, kControlL, noFlags, ctrl},
+        {"left Ctrl up", kRelease, kControlL, ctrlFlag, none},
+    };
+    for (const HeldKeyStep& step : steps) {
+        const QKeyEvent event = desktop::test::X11KeyEvent(step.type, step.key, step.before);
+        const rules::Modifiers got = desktop::ModifiersOf(event);
+        EXPECT_EQ(got, step.expected)
+            << step.what << ": shift " << got.Shift << " ctrl " << got.Ctrl << " alt " << got.Alt;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 namespace media {
 
 // Each call is heard within one audio buffer. Balance and rate keep their values across
-// Stop and Run. A call that cannot be carried out throws MediaError.
+// Stop and Run. A Run is heard from its first sample at the balance and rate that the same window
+// event sets after it. A call that cannot be carried out throws MediaError.
 class TunePlayer {
 public:
     virtual ~TunePlayer() = default;

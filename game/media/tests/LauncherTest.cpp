@@ -72,5 +72,23 @@ TEST(LauncherTest, RefusesPathsAndIgnoresMissingPrograms) {
     EXPECT_FALSE(std::filesystem::exists(directory.Path() / "launch-probe-planted"));
 }
 
+// The program gets no arguments and starts in the caller's working directory, where it finds
+// its own files as the caller does.
+TEST(LauncherTest, PassesNoArgumentsAndTheWorkingDirectory) {
+    TemporaryWorkingDirectory directory;
+    ProgramLauncher launcher;
+    launcher.Open(kProbe);
+    ASSERT_NE(AwaitLine(directory.Path() / "launch-probe-ran", std::chrono::seconds(5)), "")
+        << "the probe ran elsewhere, or not at all";
+    std::ifstream context(directory.Path() / "launch-probe-context");
+    std::string arguments;
+    std::string folder;
+    std::getline(context, arguments);
+    std::getline(context, folder);
+    EXPECT_EQ(arguments, "arguments 0");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(std::filesystem::canonical(folder), std::filesystem::canonical(directory.Path()));
+}
+
 }  // namespace
 }  // namespace media::test

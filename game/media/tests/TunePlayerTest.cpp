@@ -137,5 +137,27 @@ TEST_F(TunePlayerTest, OutOfRangeValuesRaiseErrors) {
     EXPECT_NO_THROW(movie.SetRate(100.0));
 }
 
+// A note the tune itself pans hard to one side reaches both ears alike before the balance:
+// the balance alone places the tune.
+TEST(TunePlayerFoldTest, BothEarsCarryTheSameSignalWhateverTheTunesOwnPan) {
+    TemporaryWorkingDirectory directory;
+    for (int pan : {0, 127}) {
+        SCOPED_TRACE(pan);
+        WriteTestTune(directory.Path() / "back.mid", pan);
+        // The tune loads once per engine: each pan gets an engine of its own.
+        PulledEngine pulled;
+        TActiveMovie movie{*pulled.engine};
+        movie.Run();
+        const std::vector<float> rendered = pulled.output->Pull(kRate / 4);
+        ASSERT_GT(ChannelRms(rendered, 0), 0.001);
+        float largestDifference = 0.0f;
+        for (std::size_t frame = 0; frame < rendered.size() / 2; ++frame) {
+            largestDifference = std::max(largestDifference,
+                                         std::fabs(rendered[2 * frame] - rendered[2 * frame + 1]));
+        }
+        EXPECT_EQ(largestDifference, 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace media::test
