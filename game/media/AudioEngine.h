@@ -1,4 +1,33 @@
 // The process's one audio engine: the output, the tune's synthesiser and the effect slot.
+//
+// Thread map. Four threads touch the engine; only the window threads ever wait, and never on the
+// audio thread.
+//
+// | Thread | Runs | May call | Locks it takes |
+// |---|---|---|---|
+// | window (and a second caller of PlayEffect) | every public function here | everything public;
+// Mixer::Request*, Mixer::InstallTune, EffectTrack::Add/RequestPlay/WaitUntilDone | effectsMutex_
+// (effect loading, between window threads only); SdlAudioOutput's own mutex inside Start; waits for
+// the SoundFont future in the first LoadTune; WaitUntilDone polls an atomic | | SoundFont loader
+// (std::async from the constructor) | LoadSynth: finds the SoundFont, builds the TuneSynth |
+// TuneSynth's constructor only | none; FluidSynth's own | | tune preparation (the first Run, on the
+// window thread) | reads, checks and vets the tune: TuneSynth::LoadTune parses it into the player
+// and plays its first step | TuneSynth before it is handed over | none | | device opener
+// (SdlAudioOutput, std::async from the first Start) | SDL_OpenAudioDevice with its fallbacks | SDL
+// audio setup only | SdlAudioOutput's mutex | | device watcher | see SdlAudioOutput | | | | audio
+// (SDL's callback, or the test's Pull) | Mixer::Render: requests, TuneSynth
+// Start/Stop/SetTempo/Render, effects | Mixer::Render and what it calls; never a window function |
+// none: it reads atomics (transport, balance, rate, the published tune, the effect count and
+// request) and stores the done generation; FluidSynth's log only counts there |
+//
+// Hand-overs: the tune is built and read off the audio thread and published once through an
+// atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that
+// publishes it grows. Nothing the audio thread reads is ever changed or freed while the output
+// runs, so the engine needs no output lock.
+//
+// Destruction, in ~AudioEngine: the output first (SDL stops calling back, the device closes),
+// then the effect table and the mixer with the tune, then the SoundFont future (its destructor
+// waits for a load still under way).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AudioOutput.h"
@@ -31,9 +61,11 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Waits for the SoundFont and hands the tune to the audio thread; later calls do nothing.
-    // Throws MediaError when no General MIDI SoundFont is found or it cannot be loaded.
-    void LoadTune(const std::vector<unsigned char>& midi);
+    // Waits for the SoundFont, has the player read the tune here and hands it to the audio
+    // thread; later calls do nothing. Returns why the tune cannot be played, or an empty string
+    // when it is installed. Throws MediaError when no General MIDI SoundFont is found or it
+    // cannot be loaded.
+    std::string LoadTune(const std::vector<unsigned char>& midi);
     bool HasTune() const { return mixer_.HasTune(); }
 
     // Requests heard from the next block on.
@@ -42,7 +74,8 @@ public:
     void SetBalance(int balance);
     void SetRate(double rate);
 
-    // Decodes a WAVE file once and keeps it; nothing when it cannot be decoded.
+    // Decodes a WAVE file once and keeps it; nothing when it cannot be decoded (or the table of
+    // effects is full).
     struct Effect {
         std::size_t index;
         std::size_t frames;
@@ -64,6 +97,8 @@ private:
     std::vector<std::filesystem::path> soundFontCandidates_;
     // Started by the constructor; taken by the first tune. Its destructor waits for the load.
     std::future<std::unique_ptr<TuneSynth>> loadingSynth_;
+    // The synthesiser of a refused tune, kept for the next try so the SoundFont loads once.
+    std::unique_ptr<TuneSynth> spareSynth_;
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;

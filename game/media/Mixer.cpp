@@ -48,10 +48,11 @@ void Mixer::RequestRate(double rate) {
 }
 
 void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
-    tune_ = std::move(tune);
-    // A rate asked for before the tune existed is applied on its first block.
-    appliedRate_ = 0.0;
-    hasTune_.store(true, std::memory_order_release);
+    if (HasTune()) {
+        return;
+    }
+    installedTune_ = std::move(tune);
+    publishedTune_.store(installedTune_.get(), std::memory_order_release);
 }
 
 void Mixer::ApplyRequests() {
@@ -61,7 +62,12 @@ void Mixer::ApplyRequests() {
         gains_.SetBalance(balance);
     }
     if (tune_ == nullptr) {
-        return;
+        tune_ = publishedTune_.load(std::memory_order_acquire);
+        if (tune_ == nullptr) {
+            return;
+        }
+        // A rate asked for before the tune existed is applied on its first block.
+        appliedRate_ = 0.0;
     }
     const std::uint32_t transport = transport_.load();
     if (transport != appliedTransport_) {
