@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t kBusiestBlockEvents = 1024;
 // The whole preparation; the tune waits for it at the first Run.
 constexpr std::chrono::seconds kLongestPreparation{1};
+// FluidSynth's player takes a step, and a MIDI event can start, every 64 frames.
+constexpr int kStepFrames = 64;
 
 // A seek to the tick the tracks stand on does not take them back, so the events of tick 0, once
 // sent, would never be sent again by a seek to 0: the downbeat would go missing at every loop and
@@ -181,7 +183,7 @@ double TuneSynth::TicksPerStep() {
     if (microsecondsPerBeat <= 0) {
         return 0.0;
     }
-    const double stepSeconds = double(fluid_synth_get_internal_bufsize(synth_)) / sampleRate_;
+    const double stepSeconds = double(kStepFrames) / sampleRate_;
     return stepSeconds * 1e6 / microsecondsPerBeat * ticksPerBeat_;
 }
 
@@ -189,21 +191,39 @@ void TuneSynth::LoopAtTheEnd(int tick) {
     if (totalTicks_ <= 1) {
         return;  // still being read
     }
+    // The player counts ticks from the step of its last seek or tempo change; the position
+    // between ticks is followed here from the frames rendered, and the carry is how far the
+    // player's count stands behind where the tune would be had it looped exactly.
+    const double ticksPerStep = TicksPerStep();
+    const double stepsSinceAnchor = double(stepFrame_ - anchorFrame_) / kStepFrames;
     if (tick < previousTick_) {
-        loopRequested_ = false;  // the restart has been made
+        // The seek asked for at the step before has been made: the count restarts here.
+        loopRequested_ = false;
+        carry_ = carryAtSeek_;
+        anchorTick_ = tick;
+        anchorFrame_ = stepFrame_;
+    } else if (ticksPerStep != anchorTicksPerStep_) {
+        // A tempo change: the player goes on from its rounded count, and so does the carry.
+        carry_ += anchorTick_ + stepsSinceAnchor * anchorTicksPerStep_ - tick;
+        anchorTick_ = tick;
+        anchorFrame_ = stepFrame_;
     }
+    anchorTicksPerStep_ = ticksPerStep;
     previousTick_ = tick;
     if (loopRequested_) {
         return;
     }
-    // The player moves in steps of 64 frames and acts on a seek at its next step, where it
-    // plays the first tick's notes at once and counts the time from there. So the seek is
-    // asked for at the step before the one nearest to the tune's end: the new pass then starts
-    // within half a step of the beat, every pass, and the error does not add up. A tick below 0
-    // is the player's count overflowing on an absurd tempo: it restarts all the same.
-    const double ticksLeft = double(totalTicks_ - 1) - tick;
-    if (tick < 0 || ticksLeft <= 1.5 * TicksPerStep()) {
+    // The player acts on a seek at its next step, where it restarts its count (the tune's own
+    // first tick is one later). So the seek is asked for at the step before the one nearest to
+    // the tune's end, and what that step misses or overshoots is carried into the next pass:
+    // every pass starts within half a step of its beat, and the error never adds up. A tick
+    // below 0 is the player's count overflowing on an absurd tempo: it restarts all the same.
+    const double nextStep =
+        anchorTick_ + (double(stepFrame_ - anchorFrame_) / kStepFrames + 1) * ticksPerStep + carry_;
+    const double end = totalTicks_ - 1;
+    if (tick < 0 || nextStep + ticksPerStep / 2 >= end) {
         loopRequested_ = fluid_player_seek(player_, 0) == FLUID_OK;
+        carryAtSeek_ = tick < 0 ? 0.0 : nextStep - end;
     }
 }
 
@@ -218,6 +238,12 @@ void TuneSynth::Start() {
     Silence();
     previousTick_ = 0;
     loopRequested_ = false;
+    framesSinceStart_ = 0;
+    stepFrame_ = 0;
+    anchorFrame_ = 0;
+    anchorTick_ = 0;
+    anchorTicksPerStep_ = TicksPerStep();
+    carry_ = 0.0;
     playing_ = !ended_;
     fluid_player_seek(player_, 0);
     if (playing_) {
@@ -238,7 +264,14 @@ void TuneSynth::SetTempo(double factor) {
 
 void TuneSynth::Render(float* stereo, int frames) {
     AudioThreadLogScope audioThread;
-    fluid_synth_write_float(synth_, frames, stereo, 0, 2, stereo, 1, 2);
+    // Step by step, so that the loop knows the frame of each step the player takes.
+    for (int done = 0; done < frames; done += kStepFrames) {
+        const int step = std::min(kStepFrames, frames - done);
+        stepFrame_ = framesSinceStart_;
+        float* out = stereo + 2 * done;
+        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        framesSinceStart_ += step;
+    }
     if (playing_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
         playing_ = false;
         ended_ = true;

@@ -64,9 +64,16 @@ private:
     int ticksPerBeat_ = 0;
     int totalTicks_ = 0;
     TuneNoteObserver* noteObserver_ = nullptr;
-    // Audio thread only.
+    // Audio thread only: where the player stands, for the loop.
     int previousTick_ = 0;
     bool loopRequested_ = false;
+    long framesSinceStart_ = 0;
+    long stepFrame_ = 0;
+    long anchorFrame_ = 0;
+    double anchorTick_ = 0.0;
+    double anchorTicksPerStep_ = 0.0;
+    double carry_ = 0.0;
+    double carryAtSeek_ = 0.0;
     bool playing_ = false;
     // The player stopped by itself: restarting it would make it read the tune again, on the
     // audio thread. Only an absurd tempo (one beat in a few microseconds) gets it there.
