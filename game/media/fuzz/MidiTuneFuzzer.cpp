@@ -1,0 +1,75 @@
+// libFuzzer target: any bytes as the tune, taken the programs' way: the MIDI check, the cut after
+// the last track, the vetting and loading into the player with the programs' settings, then
+// played as the audio thread would (rates 0.7 and 6.0, Stop and Run). Nothing may crash, read
+// out of bounds, or make one block take more than a fraction of a second.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Mixer.h"
+#include "MidiFileCheck.h"
+#include "SoundFontLocator.h"
+#include "TuneSynth.h"
+
+namespace {
+
+// Far above a block's worst real cost (a few milliseconds), far below the faults it hunts
+// (seconds, or forever), with room for the sanitizers.
+constexpr std::chrono::milliseconds kLongestBlock{250};
+
+// One synthesiser for the whole run: loading the SoundFont per input would be most of the time.
+media::TuneSynth& Synth() {
+    static const std::unique_ptr<media::TuneSynth> synth = [] {
+        std::vector<std::filesystem::path> candidates = {"/usr/share/sounds/sf2/TimGM6mb.sf2"};
+        for (const std::filesystem::path& candidate : media::DefaultSoundFontCandidates()) {
+            candidates.push_back(candidate);
+        }
+        return std::make_unique<media::TuneSynth>(media::FindSoundFont(candidates),
+                                                  media::Mixer::kSampleRate);
+    }();
+    return *synth;
+}
+
+void RenderBlocks(media::TuneSynth& synth, int blocks) {
+    std::vector<float> block(2 * media::Mixer::kFramesPerBuffer);
+    for (int count = 0; count < blocks; ++count) {
+        const auto start = std::chrono::steady_clock::now();
+        synth.Render(block.data(), media::Mixer::kFramesPerBuffer);
+        if (std::chrono::steady_clock::now() - start > kLongestBlock) {
+            std::fprintf(stderr, "a block took longer than %lld ms\n",
+                         static_cast<long long>(kLongestBlock.count()));
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > media::kLargestTuneBytes) {
+        return 0;  // refused unread by the programs
+    }
+    std::vector<unsigned char> midi(data, data + size);
+    const std::size_t length = media::StandardMidiFileLength(midi);
+    if (length == 0) {
+        return 0;
+    }
+    midi.resize(length);
+    media::TuneSynth& synth = Synth();
+    if (!synth.LoadTune(midi).empty()) {
+        return 0;
+    }
+    synth.SetTempo(0.7);
+    synth.Start();
+    RenderBlocks(synth, 40);
+    synth.SetTempo(6.0);
+    RenderBlocks(synth, 40);
+    synth.Stop();
+    RenderBlocks(synth, 2);
+    synth.Start();
+    RenderBlocks(synth, 20);
+    return 0;
+}
