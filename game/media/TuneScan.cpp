@@ -71,7 +71,14 @@ std::uint64_t ReadTrack(TrackReader track, std::vector<std::uint64_t>& eventTick
                         std::vector<std::uint64_t>& noteOnTicks, std::vector<Tempo>& tempos) {
     std::uint64_t tick = 0;
     unsigned char runningStatus = 0;
+    std::uint64_t runTick = 0;
+    std::size_t eventsAtRunTick = 0;
     while (!track.AtEnd()) {
+        // That many events at one tick reach the synthesiser in one block whatever the tempo:
+        // no need to read on (a hostile file may hold millions).
+        if (eventsAtRunTick > kBusiestBlockEvents) {
+            return tick;
+        }
         std::uint32_t delta = 0;
         unsigned char status = 0;
         if (!track.Number(delta) || !track.Byte(status)) {
@@ -104,6 +111,8 @@ std::uint64_t ReadTrack(TrackReader track, std::vector<std::uint64_t>& eventTick
                 return tick;
             }
             eventTicks.push_back(tick);
+            eventsAtRunTick = tick == runTick ? eventsAtRunTick + 1 : 1;
+            runTick = tick;
             continue;
         }
         unsigned char first = 0;
@@ -125,6 +134,8 @@ std::uint64_t ReadTrack(TrackReader track, std::vector<std::uint64_t>& eventTick
             return tick;
         }
         eventTicks.push_back(tick);
+        eventsAtRunTick = tick == runTick ? eventsAtRunTick + 1 : 1;
+        runTick = tick;
         if ((runningStatus & 0xF0u) == 0x90 && second != 0) {
             noteOnTicks.push_back(tick);
         }

@@ -16,9 +16,6 @@ namespace media {
 
 namespace {
 
-// The most events one output block may bring: a few milliseconds of the synthesiser's time at
-// worst, a fraction of the block's period. Real tunes stay far under a hundred.
-constexpr std::size_t kBusiestBlockEvents = 1024;
 // The whole preparation; the tune waits for it at the first Run.
 constexpr std::chrono::seconds kLongestPreparation{1};
 // FluidSynth's player takes a step, and a MIDI event can start, every 64 frames.
