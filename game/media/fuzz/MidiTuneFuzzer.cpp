@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as the tune, taken the programs' way: the MIDI check, the cut after
 // the last track, the vetting and loading into the player with the programs' settings, then
 // played as the audio thread would (rates 0.7 and 6.0, Stop and Run). Nothing may crash, read
-// out of bounds, or make one block take more than a fraction of a second.
+// out of bounds, or make one block cost more than a fraction of a second.
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,16 +11,23 @@
 #include <memory>
 #include <vector>
 
-#include "Mixer.h"
 #include "MidiFileCheck.h"
+#include "Mixer.h"
 #include "SoundFontLocator.h"
 #include "TuneSynth.h"
 
 namespace {
 
 // Far above a block's worst real cost (a few milliseconds), far below the faults it hunts
-// (seconds, or forever), with room for the sanitizers.
+// (seconds, or forever), with room for the sanitizers. Counted in the thread's own CPU time: on a
+// loaded machine the wall clock also counts the time the thread waits for a core.
 constexpr std::chrono::milliseconds kLongestBlock{250};
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // One synthesiser for the whole run: loading the SoundFont per input would be most of the time.
 media::TuneSynth& Synth() {
@@ -36,9 +45,9 @@ media::TuneSynth& Synth() {
 void RenderBlocks(media::TuneSynth& synth, int blocks) {
     std::vector<float> block(2 * media::Mixer::kFramesPerBuffer);
     for (int count = 0; count < blocks; ++count) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds start = ThreadCpuTime();
         synth.Render(block.data(), media::Mixer::kFramesPerBuffer);
-        if (std::chrono::steady_clock::now() - start > kLongestBlock) {
+        if (ThreadCpuTime() - start > kLongestBlock) {
             std::fprintf(stderr, "a block took longer than %lld ms\n",
                          static_cast<long long>(kLongestBlock.count()));
             std::abort();

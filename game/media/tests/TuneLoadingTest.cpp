@@ -126,6 +126,10 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
             std::filesystem::resize_file(file, c.fileSize);
         }
         PulledEngine pulled;
+        // A refused tune first: the SoundFont has loaded (and stays) before the time is taken.
+        WriteBytes(directory.Path() / "empty.mid", MidiFile(0, 480, {{0x00, 0xFF, 0x2F, 0x00}}));
+        TActiveMovie warmUp(*pulled.engine, "empty.mid");
+        ASSERT_NE(RunError(warmUp), "");
         TActiveMovie movie(*pulled.engine, "media-test.mid");
         const auto start = std::chrono::steady_clock::now();
         const std::string error = RunError(movie);
