@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -134,7 +135,6 @@ std::string TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
     const std::vector<unsigned char> shifted = WithLeadIn(midi);
     fluid_player_add_mem(player_, shifted.data(), shifted.size());
     fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
-    fluid_player_set_tick_callback(player_, &TuneSynth::OnTick, this);
     // The player loops by a seek of ours: were it to reach its end and loop by itself, it would
     // read the tune again inside the audio callback (and spin there on a tune it cannot read).
     fluid_player_set_loop(player_, 0);
@@ -170,11 +170,6 @@ int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
     return fluid_synth_handle_midi_event(tune->synth_, event);
 }
 
-int TuneSynth::OnTick(void* self, int tick) {
-    static_cast<TuneSynth*>(self)->LoopAtTheEnd(tick);
-    return FLUID_OK;
-}
-
 double TuneSynth::TicksPerStep() {
     const int microsecondsPerBeat = fluid_player_get_midi_tempo(player_);
     if (microsecondsPerBeat <= 0) {
@@ -184,43 +179,35 @@ double TuneSynth::TicksPerStep() {
     return stepSeconds * 1e6 / microsecondsPerBeat * ticksPerBeat_;
 }
 
-void TuneSynth::LoopAtTheEnd(int tick) {
-    if (totalTicks_ <= 1) {
-        return;  // still being read
-    }
-    // The player counts ticks from the step of its last seek or tempo change; the position
-    // between ticks is followed here from the frames rendered, and the carry is how far the
-    // player's count stands behind where the tune would be had it looped exactly.
-    const double ticksPerStep = TicksPerStep();
-    const double stepsSinceAnchor = double(stepFrame_ - anchorFrame_) / kStepFrames;
-    if (tick < previousTick_) {
-        // The seek asked for at the step before has been made: the count restarts here.
-        loopRequested_ = false;
-        carry_ = carryAtSeek_;
-        anchorTick_ = tick;
-        anchorFrame_ = stepFrame_;
-    } else if (ticksPerStep != anchorTicksPerStep_) {
-        // A tempo change: the player goes on from its rounded count, and so does the carry.
-        carry_ += anchorTick_ + stepsSinceAnchor * anchorTicksPerStep_ - tick;
-        anchorTick_ = tick;
-        anchorFrame_ = stepFrame_;
-    }
-    anchorTicksPerStep_ = ticksPerStep;
-    previousTick_ = tick;
-    if (loopRequested_) {
-        return;
-    }
-    // The player acts on a seek at its next step, where it restarts its count (the tune's own
-    // first tick is one later). So the seek is asked for at the step before the one nearest to
-    // the tune's end, and what that step misses or overshoots is carried into the next pass:
-    // every pass starts within half a step of its beat, and the error never adds up. A tick
-    // below 0 is the player's count overflowing on an absurd tempo: it restarts all the same.
-    const double nextStep =
-        anchorTick_ + (double(stepFrame_ - anchorFrame_) / kStepFrames + 1) * ticksPerStep + carry_;
-    const double end = totalTicks_ - 1;
-    if (tick < 0 || nextStep + ticksPerStep / 2 >= end) {
-        loopRequested_ = fluid_player_seek(player_, 0) == FLUID_OK;
-        carryAtSeek_ = tick < 0 ? 0.0 : nextStep - end;
+void TuneSynth::LoopBeforeStep() {
+    const double end = totalTicks_ - 1;  // the tune's own end, before the lead-in
+    // Where the tune would stand had every pass started exactly on time: advanced in real time
+    // at the tempo of the steps since the last one, never taken from the player's count.
+    const double ticksPerFrame = TicksPerStep() / kStepFrames;
+    idealTick_ += double(stepFrame_ - idealFrame_) * idealTicksPerFrame_;
+    idealFrame_ = stepFrame_;
+    idealTicksPerFrame_ = ticksPerFrame;
+    // A seek asked for now is made at the step about to be rendered, and the player counts the
+    // new pass from the last whole millisecond of its clock. How far the new pass would lag the
+    // exact time, in ticks, were the seek made `ahead` steps from now:
+    const double framesPerMillisecond = sampleRate_ / 1000.0;
+    auto lag = [&](int ahead) {
+        const long frame = stepFrame_ + long(ahead) * kStepFrames;
+        const double sinceMillisecond =
+            double(frame) - std::floor(double(frame) / framesPerMillisecond) * framesPerMillisecond;
+        return idealTick_ + double(ahead * kStepFrames) * ticksPerFrame - end -
+               sinceMillisecond * ticksPerFrame;
+    };
+    // The seek goes to the step nearest the exact end: each pass starts within half a step of
+    // its time, and the error never adds up since the ideal position ignores the player's. The
+    // player's own count past the end (it reached the tune's end) or below 0 (it overflowed on
+    // an absurd tempo) restarts it all the same.
+    const int tick = fluid_player_get_current_tick(player_);
+    const bool onTime = lag(0) + lag(1) >= 0;
+    if ((onTime || tick < 0 || tick >= totalTicks_) && fluid_player_seek(player_, 0) == FLUID_OK) {
+        // What the step misses or overshoots stays in the ideal position: the next pass makes
+        // up for it. A restart that was not on time starts the count afresh.
+        idealTick_ = onTime ? idealTick_ - end : 0.0;
     }
 }
 
@@ -233,14 +220,11 @@ void TuneSynth::Silence() {
 void TuneSynth::Start() {
     AudioThreadLogScope audioThread;
     Silence();
-    previousTick_ = 0;
-    loopRequested_ = false;
     framesSinceStart_ = 0;
     stepFrame_ = 0;
-    anchorFrame_ = 0;
-    anchorTick_ = 0;
-    anchorTicksPerStep_ = TicksPerStep();
-    carry_ = 0.0;
+    idealFrame_ = 0;
+    idealTick_ = 0.0;
+    idealTicksPerFrame_ = TicksPerStep() / kStepFrames;
     playing_ = !ended_;
     fluid_player_seek(player_, 0);
     if (playing_) {
@@ -265,6 +249,9 @@ void TuneSynth::Render(float* stereo, int frames) {
     for (int done = 0; done < frames; done += kStepFrames) {
         const int step = std::min(kStepFrames, frames - done);
         stepFrame_ = framesSinceStart_;
+        if (playing_) {
+            LoopBeforeStep();
+        }
         float* out = stereo + 2 * done;
         fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
         framesSinceStart_ += step;

@@ -50,9 +50,8 @@ public:
     void SetNoteObserver(TuneNoteObserver* observer) { noteObserver_ = observer; }
 
 private:
-    static int OnTick(void* self, int tick);
     static int OnEvent(void* self, _fluid_midi_event_t* event);
-    void LoopAtTheEnd(int tick);
+    void LoopBeforeStep();
     double TicksPerStep();
     void Silence();
     void DeletePlayer();
@@ -65,15 +64,11 @@ private:
     int totalTicks_ = 0;
     TuneNoteObserver* noteObserver_ = nullptr;
     // Audio thread only: where the player stands, for the loop.
-    int previousTick_ = 0;
-    bool loopRequested_ = false;
     long framesSinceStart_ = 0;
     long stepFrame_ = 0;
-    long anchorFrame_ = 0;
-    double anchorTick_ = 0.0;
-    double anchorTicksPerStep_ = 0.0;
-    double carry_ = 0.0;
-    double carryAtSeek_ = 0.0;
+    long idealFrame_ = 0;
+    double idealTick_ = 0.0;
+    double idealTicksPerFrame_ = 0.0;
     bool playing_ = false;
     // The player stopped by itself: restarting it would make it read the tune again, on the
     // audio thread. Only an absurd tempo (one beat in a few microseconds) gets it there.

@@ -91,8 +91,8 @@ long PassFrames(double rate) {
 }
 
 // Every pass of the loop starts every note of the tune, those of its first tick included, each on
-// its time: the seam neither loses a beat nor moves the next pass by a millisecond, at the
-// slowest, the usual and the fastest rate.
+// its time: the seam neither loses a beat nor moves the next pass off the beat, at the slowest,
+// the usual and the fastest rate.
 TEST_F(TuneLoopTest, EveryPassPlaysEveryNoteOnTime) {
     const std::size_t noteOns = ScanTune(midi_)->noteOns;
     for (double rate : {0.7, 1.0, 6.0}) {
@@ -102,7 +102,7 @@ TEST_F(TuneLoopTest, EveryPassPlaysEveryNoteOnTime) {
         synth_->SetTempo(rate);
         synth_->Start();
         const long period = PassFrames(rate);
-        constexpr int kPasses = 4;
+        constexpr int kPasses = 8;
         Render(period * kPasses + period / 2);
         const long halfBeat = std::lround(0.3 / rate * kRate);
         const std::vector<NoteStart> first = Pass(0, period, halfBeat);
@@ -110,11 +110,13 @@ TEST_F(TuneLoopTest, EveryPassPlaysEveryNoteOnTime) {
         EXPECT_LE(first.front().frame, kStep);
         for (int pass = 1; pass < kPasses; ++pass) {
             SCOPED_TRACE(pass);
-            // Each note may land a step away from where it did in the first pass (the player's
-            // own grid); the pass as a whole stays within a millisecond of its time.
+            // Each note may land a step and a millisecond away from where it did in the first
+            // pass (the player starts notes on a grid of 64 frames and counts whole
+            // milliseconds); the pass as a whole stays within a step of its time, pass after
+            // pass: nothing adds up across the seams.
             const double mean =
                 CompareWith(first, Pass(pass * period, period, halfBeat), kStep + kMillisecond);
-            EXPECT_LE(std::fabs(mean), kMillisecond);
+            EXPECT_LE(std::fabs(mean), kStep);
         }
     }
 }
