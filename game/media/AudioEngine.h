@@ -1,33 +1,40 @@
 // The process's one audio engine: the output, the tune's synthesiser and the effect slot.
 //
-// Thread map. Four threads touch the engine; only the window threads ever wait, and never on the
+// Thread map. Five threads touch the engine; only window threads ever wait, and never on the
 // audio thread.
 //
-// | Thread | Runs | May call | Locks it takes |
-// |---|---|---|---|
-// | window (and a second caller of PlayEffect) | every public function here | everything public;
-// Mixer::Request*, Mixer::InstallTune, EffectTrack::Add/RequestPlay/WaitUntilDone | effectsMutex_
-// (effect loading, between window threads only); SdlAudioOutput's own mutex inside Start; waits for
-// the SoundFont future in the first LoadTune; WaitUntilDone polls an atomic | | SoundFont loader
-// (std::async from the constructor) | LoadSynth: finds the SoundFont, builds the TuneSynth |
-// TuneSynth's constructor only | none; FluidSynth's own | | tune preparation (the first Run, on the
-// window thread) | reads, checks and vets the tune: TuneSynth::LoadTune parses it into the player
-// and plays its first step | TuneSynth before it is handed over | none | | device opener
-// (SdlAudioOutput, std::async from the first Start) | SDL_OpenAudioDevice with its fallbacks | SDL
-// audio setup only | SdlAudioOutput's mutex | | device watcher | see SdlAudioOutput | | | | audio
-// (SDL's callback, or the test's Pull) | Mixer::Render: requests, TuneSynth
-// Start/Stop/SetTempo/Render, effects | Mixer::Render and what it calls; never a window function |
-// none: it reads atomics (transport, balance, rate, the published tune, the effect count and
-// request) and stores the done generation; FluidSynth's log only counts there |
+// Window thread (and a second caller of PlayEffect):
+//   runs:  every public function here; TActiveMovie and WaveEffectPlayer.
+//   calls: Mixer::Request*, Mixer::InstallTune, EffectTrack::Add / RequestPlay / WaitUntilDone,
+//          AudioOutput::Start.
+//   locks: effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
+//          mutex inside Start. Waits: for the SoundFont future at the first Run; WaitUntilDone
+//          polls an atomic (at most the effect's length plus a second).
+// Tune preparation (on the window thread, at the first Run, before the hand-over):
+//   runs:  reading (at most 4 MB), the chunk check, TuneSynth::LoadTune: the tune's scan, the
+//          player reading it and taking its first step, all off the audio thread.
+//   locks: none.
+// SoundFont loader (std::async from the constructor):
+//   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
+//   locks: none of ours; the first Run takes its result.
+// Device opener (std::async from the first AudioOutput::Start):
+//   runs:  SDL_OpenAudioDevice and its fallbacks; see SdlAudioOutput.
+//   locks: SdlAudioOutput's mutex.
+// Device watcher: see SdlAudioOutput.
+// Audio thread (SDL's callback, or the test's PulledOutput::Pull):
+//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect.
+//   calls: nothing of the window's; FluidSynth's log only counts there.
+//   locks: none. It reads atomics (transport, balance, rate, the published tune, the effect
+//          count and request) and stores the done generation.
 //
-// Hand-overs: the tune is built and read off the audio thread and published once through an
+// Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that
-// publishes it grows. Nothing the audio thread reads is ever changed or freed while the output
-// runs, so the engine needs no output lock.
+// publishes it grows. Nothing the audio thread reads is changed or freed while the output runs,
+// so the engine needs no output lock.
 //
-// Destruction, in ~AudioEngine: the output first (SDL stops calling back, the device closes),
-// then the effect table and the mixer with the tune, then the SoundFont future (its destructor
-// waits for a load still under way).
+// Destruction, in ~AudioEngine: the output first (SDL stops calling back and the device closes;
+// a block never takes long, so this is quick), then the effect table and the mixer with the
+// tune, then the SoundFont future (its destructor waits for a load still under way).
 #pragma once
 
 #include <cstddef>
