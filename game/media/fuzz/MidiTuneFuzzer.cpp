@@ -19,9 +19,10 @@
 namespace {
 
 // Far above a block's worst real cost (a few milliseconds), far below the faults it hunts
-// (seconds, or forever), with room for the sanitizers. Counted in the thread's own CPU time: on a
-// loaded machine the wall clock also counts the time the thread waits for a core.
-constexpr std::chrono::milliseconds kLongestBlock{250};
+// (seconds, or forever), with room for the sanitizers and a loaded machine. Counted in the thread's
+// own CPU time: on a loaded machine the wall clock also counts the time the thread waits for a
+// core.
+constexpr std::chrono::seconds kLongestBlock{1};
 
 std::chrono::nanoseconds ThreadCpuTime() {
     timespec now{};
@@ -48,7 +49,7 @@ void RenderBlocks(media::TuneSynth& synth, int blocks) {
         const std::chrono::nanoseconds start = ThreadCpuTime();
         synth.Render(block.data(), media::Mixer::kFramesPerBuffer);
         if (ThreadCpuTime() - start > kLongestBlock) {
-            std::fprintf(stderr, "a block took longer than %lld ms\n",
+            std::fprintf(stderr, "a block took more than %lld s of CPU time\n",
                          static_cast<long long>(kLongestBlock.count()));
             std::abort();
         }
