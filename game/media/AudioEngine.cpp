@@ -3,8 +3,10 @@
 #include "AudioEngine.h"
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
+#include "FluidLog.h"
 #include "MediaError.h"
 #include "SdlAudioOutput.h"
 #include "SoundFontLocator.h"
@@ -38,6 +40,10 @@ AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
 
 AudioEngine::~AudioEngine() {
     output_.reset();
+    const std::string unshown = TakeUnshownFluidLog();
+    if (!unshown.empty()) {
+        std::cerr << unshown << '\n';
+    }
 }
 
 void AudioEngine::StartOutput() {
@@ -45,6 +51,9 @@ void AudioEngine::StartOutput() {
 }
 
 std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
+    if (spareSynth_ != nullptr) {
+        return std::move(spareSynth_);
+    }
     if (loadingSynth_.valid()) {
         // Rethrows the load's MediaError; the next call then tries again.
         return loadingSynth_.get();
@@ -52,17 +61,18 @@ std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
     return LoadSynth(soundFontCandidates_);
 }
 
-void AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
+std::string AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
     if (mixer_.HasTune()) {
-        return;
+        return "";
     }
-    // Made outside the lock: a large SoundFont takes a while and effects keep playing.
     std::unique_ptr<TuneSynth> tune = TakeSynth();
-    tune->LoadTune(midi);
-    {
-        AudioOutputLock lock(*output_);
-        mixer_.InstallTune(std::move(tune));
+    std::string refusal = tune->LoadTune(midi);
+    if (!refusal.empty()) {
+        spareSynth_ = std::move(tune);
+        return refusal;
     }
+    mixer_.InstallTune(std::move(tune));
+    return "";
 }
 
 void AudioEngine::Run() {
@@ -94,13 +104,12 @@ std::optional<AudioEngine::Effect> AudioEngine::LoadEffect(const std::filesystem
     }
     const std::size_t frames = samples.size() / Mixer::kChannels;
     StartOutput();
-    std::size_t index = 0;
-    {
-        // The table only grows, and only while the audio thread is kept out.
-        AudioOutputLock outputLock(*output_);
-        index = mixer_.Effects().Add(std::move(samples));
+    // effectsMutex_ keeps other loaders out; the audio thread sees the slot once it is whole.
+    const std::optional<std::size_t> index = mixer_.Effects().Add(std::move(samples));
+    if (!index) {
+        return std::nullopt;
     }
-    const Effect effect{index, frames};
+    const Effect effect{*index, frames};
     effectsByFile_.emplace(file, effect);
     return effect;
 }

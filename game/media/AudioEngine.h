@@ -1,4 +1,40 @@
 // The process's one audio engine: the output, the tune's synthesiser and the effect slot.
+//
+// Thread map. Five threads touch the engine; only window threads ever wait, and never on the
+// audio thread.
+//
+// Window thread (and a second caller of PlayEffect):
+//   runs:  every public function here; TActiveMovie and WaveEffectPlayer.
+//   calls: Mixer::Request*, Mixer::InstallTune, EffectTrack::Add / RequestPlay / WaitUntilDone,
+//          AudioOutput::Start.
+//   locks: effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
+//          mutex inside Start. Waits: for the SoundFont future at the first Run; WaitUntilDone
+//          polls an atomic (at most the effect's length plus a second).
+// Tune preparation (on the window thread, at the first Run, before the hand-over):
+//   runs:  reading (at most 4 MB), the chunk check, TuneSynth::LoadTune: the tune's scan, the
+//          player reading it and taking its first step, all off the audio thread.
+//   locks: none.
+// SoundFont loader (std::async from the constructor):
+//   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
+//   locks: none of ours; the first Run takes its result.
+// Device opener (std::async from the first AudioOutput::Start):
+//   runs:  SDL_OpenAudioDevice and its fallbacks; see SdlAudioOutput.
+//   locks: SdlAudioOutput's mutex.
+// Device watcher: see SdlAudioOutput.
+// Audio thread (SDL's callback, or the test's PulledOutput::Pull):
+//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect.
+//   calls: nothing of the window's; FluidSynth's log only counts there.
+//   locks: none. It reads atomics (transport, balance, rate, the published tune, the effect
+//          count and request) and stores the done generation.
+//
+// Hand-overs: the tune is read and prepared off the audio thread and published once through an
+// atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that
+// publishes it grows. Nothing the audio thread reads is changed or freed while the output runs,
+// so the engine needs no output lock.
+//
+// Destruction, in ~AudioEngine: the output first (SDL stops calling back and the device closes;
+// a block never takes long, so this is quick), then the effect table and the mixer with the
+// tune, then the SoundFont future (its destructor waits for a load still under way).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "AudioOutput.h"
@@ -31,9 +68,11 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Waits for the SoundFont and hands the tune to the audio thread; later calls do nothing.
-    // Throws MediaError when no General MIDI SoundFont is found or it cannot be loaded.
-    void LoadTune(const std::vector<unsigned char>& midi);
+    // Waits for the SoundFont, has the player read the tune here and hands it to the audio
+    // thread; later calls do nothing. Returns why the tune cannot be played, or an empty string
+    // when it is installed. Throws MediaError when no General MIDI SoundFont is found or it
+    // cannot be loaded.
+    std::string LoadTune(const std::vector<unsigned char>& midi);
     bool HasTune() const { return mixer_.HasTune(); }
 
     // Requests heard from the next block on.
@@ -46,7 +85,8 @@ public:
     void ReleaseRequests() { mixer_.ReleaseRequests(); }
     bool RequestsHeld() const { return mixer_.RequestsHeld(); }
 
-    // Decodes a WAVE file once and keeps it; nothing when it cannot be decoded.
+    // Decodes a WAVE file once and keeps it; nothing when it cannot be decoded (or the table of
+    // effects is full).
     struct Effect {
         std::size_t index;
         std::size_t frames;
@@ -68,6 +108,8 @@ private:
     std::vector<std::filesystem::path> soundFontCandidates_;
     // Started by the constructor; taken by the first tune. Its destructor waits for the load.
     std::future<std::unique_ptr<TuneSynth>> loadingSynth_;
+    // The synthesiser of a refused tune, kept for the next try so the SoundFont loads once.
+    std::unique_ptr<TuneSynth> spareSynth_;
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;

@@ -2,6 +2,7 @@
 #include "EffectTrack.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace media {
 
@@ -9,36 +10,50 @@ namespace {
 
 constexpr int kIndexBits = 16;
 constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+static_assert(EffectTrack::kCapacity <= kIndexMask, "an index must fit in its 16 bits");
+// How often a waiter looks at the done generation: well under a block (10.7 ms).
+constexpr std::chrono::milliseconds kWaitPoll{1};
 
 }  // namespace
 
 EffectTrack::EffectTrack(int fadeFrames) : fadeFrames_(fadeFrames) {}
 
-std::size_t EffectTrack::Add(std::vector<float> stereo) {
-    effects_.push_back(std::make_unique<const std::vector<float>>(std::move(stereo)));
-    return effects_.size() - 1;
+std::optional<std::size_t> EffectTrack::Add(std::vector<float> stereo) {
+    const std::size_t index = effectCount_.load(std::memory_order_relaxed);
+    if (index >= kCapacity) {
+        return std::nullopt;
+    }
+    effects_[index] = std::make_unique<const std::vector<float>>(std::move(stereo));
+    // The slot is complete before the audio thread can see it.
+    effectCount_.store(index + 1, std::memory_order_release);
+    return index;
 }
 
 std::uint64_t EffectTrack::RequestPlay(std::size_t index) {
     const std::uint64_t generation = nextGeneration_.fetch_add(1) + 1;
-    request_.store((generation << kIndexBits) | (index & kIndexMask), std::memory_order_release);
+    // Out of range (kIndexMask) plays nothing: no slot reaches that far.
+    const std::uint64_t slot = index < kCapacity ? index : kIndexMask;
+    request_.store((generation << kIndexBits) | slot, std::memory_order_release);
     return generation;
 }
 
 bool EffectTrack::WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout) {
-    std::unique_lock lock(doneMutex_);
-    return doneChanged_.wait_for(lock, timeout, [&] { return doneGeneration_ >= generation; });
+    // Polled: the audio thread only stores the generation, so it never waits on a waiter.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (doneGeneration_.load(std::memory_order_acquire) < generation) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kWaitPoll);
+    }
+    return true;
 }
 
 void EffectTrack::MarkDone(std::uint64_t generation) {
-    {
-        std::lock_guard lock(doneMutex_);
-        if (generation <= doneGeneration_) {
-            return;
-        }
-        doneGeneration_ = generation;
+    // The audio thread is the only writer: a plain load and store keep the largest.
+    if (generation > doneGeneration_.load(std::memory_order_relaxed)) {
+        doneGeneration_.store(generation, std::memory_order_release);
     }
-    doneChanged_.notify_all();
 }
 
 void EffectTrack::StartRequested() {
@@ -53,8 +68,13 @@ void EffectTrack::StartRequested() {
         fading_ = playing_;
         fadeFramesLeft_ = fadeFrames_;
     }
-    playing_ = Voice{effects_[request & kIndexMask].get(), 0};
+    const std::size_t index = request & kIndexMask;
+    const bool known = index < effectCount_.load(std::memory_order_acquire);
+    playing_ = Voice{known ? effects_[index].get() : nullptr, 0};
     playingGeneration_ = generation;
+    if (!known) {
+        MarkDone(generation);  // nothing to play: its waiter goes at once
+    }
     // Everyone waiting on an older effect is released as the new one starts.
     MarkDone(generation - 1);
 }

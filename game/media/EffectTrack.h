@@ -1,29 +1,35 @@
 // The effect slot: decoded effects, the one playing, and the waiters of each play.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace media {
 
-// Effects are stored once, converted to the device format, in a table that only grows and only
-// under the output lock, so the audio thread never allocates or frees. Each play gets a
-// generation; the audio thread starts the newest one, fades the previous one out and marks the
-// generations it has finished (or cut off) as done.
+// Effects are stored once, converted to the device format, in a table of fixed capacity: a slot
+// is filled before the count that publishes it grows, and never changes after, so the audio
+// thread reads it without a lock and never allocates or frees. Each play gets a generation; the
+// audio thread starts the newest one, fades the previous one out and marks the generations it has
+// finished (or cut off) as done, in an atomic the waiters poll: the audio thread takes no lock.
 class EffectTrack {
 public:
+    // Far more than the programs load; a play request carries the index in 16 bits.
+    static constexpr std::size_t kCapacity = 256;
+
     explicit EffectTrack(int fadeFrames);
 
-    // Under the output lock: stores interleaved stereo samples; returns their index.
-    std::size_t Add(std::vector<float> stereo);
+    // One thread at a time (the caller serialises): stores interleaved stereo samples; returns
+    // their index, or nothing when the table is full.
+    std::optional<std::size_t> Add(std::vector<float> stereo);
 
     // Window thread: asks for the effect to start with the next block; returns its generation.
+    // An index that was never returned by Add plays nothing.
     std::uint64_t RequestPlay(std::size_t index);
     // Window thread: waits until that generation has finished or been cut off, or the timeout.
     bool WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout);
@@ -44,7 +50,8 @@ private:
     static bool MixVoice(Voice& voice, float* stereo, int frames, float startGain, float gainStep);
 
     int fadeFrames_;
-    std::vector<std::unique_ptr<const std::vector<float>>> effects_;
+    std::array<std::unique_ptr<const std::vector<float>>, kCapacity> effects_;
+    std::atomic<std::size_t> effectCount_{0};
 
     // Generation in the high bits, effect index in the low 16.
     std::atomic<std::uint64_t> request_{0};
@@ -57,9 +64,8 @@ private:
     Voice fading_;
     int fadeFramesLeft_ = 0;
 
-    std::mutex doneMutex_;
-    std::condition_variable doneChanged_;
-    std::uint64_t doneGeneration_ = 0;
+    // Written by the audio thread only, read by the waiters.
+    std::atomic<std::uint64_t> doneGeneration_{0};
 };
 
 }  // namespace media

@@ -1,4 +1,4 @@
-// Checks the chunk layout of a standard MIDI file.
+// Checks the chunk layout of a standard MIDI file and reads files, whole or in part.
 #include "MidiFileCheck.h"
 
 #include <cstdint>
@@ -29,31 +29,46 @@ bool HasChunkAt(const std::vector<unsigned char>& bytes, std::size_t offset, con
 
 }  // namespace
 
-bool IsStandardMidiFile(const std::vector<unsigned char>& bytes) {
+std::size_t StandardMidiFileLength(const std::vector<unsigned char>& bytes) {
     if (!HasChunkAt(bytes, 0, "MThd")) {
-        return false;
+        return 0;
     }
     const std::uint32_t headerLength = ReadBigEndian32(bytes.data() + 4);
     if (headerLength < kMinimumHeaderLength || headerLength > bytes.size() - kChunkHeaderSize) {
-        return false;
+        return 0;
     }
     const std::uint16_t trackCount = ReadBigEndian16(bytes.data() + 10);
     if (trackCount == 0) {
-        return false;
+        return 0;
     }
     std::size_t offset = kChunkHeaderSize + headerLength;
     for (std::uint16_t track = 0; track < trackCount; ++track) {
         if (!HasChunkAt(bytes, offset, "MTrk")) {
-            return false;
+            return 0;
         }
         const std::uint32_t trackLength = ReadBigEndian32(bytes.data() + offset + 4);
         offset += kChunkHeaderSize;
         if (trackLength > bytes.size() - offset) {
-            return false;
+            return 0;
         }
         offset += trackLength;
     }
-    return true;
+    return offset;
+}
+
+bool IsStandardMidiFile(const std::vector<unsigned char>& bytes) {
+    return StandardMidiFileLength(bytes) > 0;
+}
+
+std::vector<unsigned char> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return {};
+    }
+    std::vector<unsigned char> bytes(limit);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(limit));
+    bytes.resize(std::size_t(file.gcount()));
+    return bytes;
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {

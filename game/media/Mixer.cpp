@@ -65,14 +65,22 @@ void Mixer::Publish() {
 }
 
 void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
-    tune_ = std::move(tune);
-    // A rate asked for before the tune existed is applied on its first block.
-    appliedRate_ = 0.0;
-    hasTune_.store(true, std::memory_order_release);
+    if (HasTune()) {
+        return;
+    }
+    installedTune_ = std::move(tune);
+    publishedTune_.store(installedTune_.get(), std::memory_order_release);
 }
 
 void Mixer::ApplyRequests() {
     const TuneRequests& wanted = requests_.Latest();
+    if (tune_ == nullptr) {
+        tune_ = publishedTune_.load(std::memory_order_acquire);
+        if (tune_ != nullptr) {
+            // A rate asked for before the tune existed is applied on its first block.
+            appliedRate_ = 0.0;
+        }
+    }
     // Without a tune the transport waits: a Run asked for before the tune arrived starts it.
     if (tune_ != nullptr && wanted.transport != appliedTransport_) {
         appliedTransport_ = wanted.transport;

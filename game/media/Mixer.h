@@ -36,9 +36,10 @@ public:
     void ReleaseRequests();
     bool RequestsHeld() const { return held_; }
 
-    // Under the output lock: hands the loaded tune over to the audio thread, once.
+    // Hands a tune that is read and ready over to the audio thread, which takes it at its next
+    // block; once (a second one is dropped). Needs no lock: the pointer is published atomically.
     void InstallTune(std::unique_ptr<TuneSynth> tune);
-    bool HasTune() const { return hasTune_.load(std::memory_order_acquire); }
+    bool HasTune() const { return publishedTune_.load(std::memory_order_acquire) != nullptr; }
 
     EffectTrack& Effects() { return effects_; }
 
@@ -65,11 +66,13 @@ private:
     bool held_ = false;
 
     LatestSnapshot<TuneRequests> requests_;
-    std::atomic<bool> hasTune_{false};
+    // Owned here from installation on; the audio thread reads it through publishedTune_.
+    std::unique_ptr<TuneSynth> installedTune_;
+    std::atomic<TuneSynth*> publishedTune_{nullptr};
     std::atomic<MixerObserver*> observer_{nullptr};
 
     // Audio thread only.
-    std::unique_ptr<TuneSynth> tune_;
+    TuneSynth* tune_ = nullptr;
     std::uint32_t appliedTransport_ = 0;
     int appliedBalance_ = 0;
     double appliedRate_ = 1.0;

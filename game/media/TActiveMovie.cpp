@@ -33,11 +33,23 @@ void TActiveMovie::LoadTune() {
                          "\" was found neither in the working directory nor in the program's "
                          "data folder (../share/zumobuster beside the program).");
     }
-    const std::vector<unsigned char> midi = ReadWholeFile(file);
-    if (!IsStandardMidiFile(midi)) {
+    // One byte past the limit tells a tune that is too large from one that just fits.
+    std::vector<unsigned char> midi = ReadFileStart(file, kLargestTuneBytes + 1);
+    const std::size_t length = StandardMidiFileLength(midi);
+    if (length == 0) {
+        if (midi.size() > kLargestTuneBytes) {
+            throw MediaError("The tune \"" + file.string() +
+                             "\" cannot be played: it is larger than " +
+                             std::to_string(kLargestTuneBytes / (1024 * 1024)) + " MB.");
+        }
         throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
     }
-    engine_.LoadTune(midi);
+    // Whatever follows the last track is no part of the tune: the player never sees it.
+    midi.resize(length);
+    const std::string refusal = engine_.LoadTune(midi);
+    if (!refusal.empty()) {
+        throw MediaError("The tune \"" + file.string() + "\" cannot be played: " + refusal + ".");
+    }
 }
 
 void TActiveMovie::Run() {

@@ -30,8 +30,11 @@ public:
     TActiveMovie(const TActiveMovie&) = delete;
     TActiveMovie& operator=(const TActiveMovie&) = delete;
 
-    // Plays the tune from its beginning. Throws MediaError when the tune is missing or not a
-    // MIDI file, or when no General MIDI SoundFont is installed.
+    // Plays the tune from its beginning. The first Run reads and vets the tune (a few
+    // milliseconds for real tunes; files past 4 MB are refused unread). Throws MediaError, naming
+    // the file, when the tune is missing, not a MIDI file or cannot be played (no note, no length,
+    // too many notes at once, unreadable to the synthesiser), or when no General MIDI SoundFont is
+    // installed; a later Run tries again.
     void Run() override;
     void Stop() override;
     // -10000..10000, else MediaError.

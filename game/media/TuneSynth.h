@@ -2,17 +2,27 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
+struct _fluid_midi_event_t;
 
 namespace media {
 
-// Built on a loading thread (the SoundFont load is the slow part) and given its tune on the window
-// thread; afterwards every call is made on the audio thread, because the player's tempo and seek
-// functions are not thread-safe.
+// Told of every note the player starts, on the audio thread; it must return at once.
+class TuneNoteObserver {
+public:
+    virtual ~TuneNoteObserver() = default;
+    virtual void NoteStarted(int channel, int key) = 0;
+};
+
+// Built on a loading thread (the SoundFont load is the slow part) and given its tune there too,
+// off the audio thread: the player reads the whole tune before it is handed over. Afterwards
+// every call is made on the audio thread, because the player's tempo and seek functions are not
+// thread-safe.
 class TuneSynth {
 public:
     // Loads the SoundFont; throws MediaError when it cannot be loaded.
@@ -21,8 +31,11 @@ public:
     TuneSynth(const TuneSynth&) = delete;
     TuneSynth& operator=(const TuneSynth&) = delete;
 
-    // Takes the tune, once, before the first render.
-    void LoadTune(const std::vector<unsigned char>& midi);
+    // Before the synthesiser is handed to the audio thread: has the player read the tune and play
+    // its first moment, so that nothing is left to parse while rendering. Returns why the tune
+    // cannot be played (no note, no length, too many notes at once, unreadable, too slow to
+    // prepare), or an empty string when it is ready. After a refusal another tune may be tried.
+    std::string LoadTune(const std::vector<unsigned char>& midi);
 
     // Silences every voice and the reverb tail at once, then plays from the beginning.
     void Start();
@@ -33,17 +46,33 @@ public:
     // Renders interleaved stereo frames.
     void Render(float* stereo, int frames);
 
+    // Null (the default) for none; set before the first Start.
+    void SetNoteObserver(TuneNoteObserver* observer) { noteObserver_ = observer; }
+
 private:
-    static int OnTick(void* self, int tick);
-    void LoopAtTheEnd(int tick);
+    static int OnEvent(void* self, _fluid_midi_event_t* event);
+    void LoopBeforeStep();
+    double TicksPerStep();
     void Silence();
+    void DeletePlayer();
 
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;
-    // Audio thread only: the tick of the previous callback and the largest advance between two.
-    int previousTick_ = 0;
-    int tickAdvance_ = 0;
+    int sampleRate_;
+    int ticksPerBeat_ = 0;
+    int totalTicks_ = 0;
+    TuneNoteObserver* noteObserver_ = nullptr;
+    // Audio thread only: where the player stands, for the loop.
+    long framesSinceStart_ = 0;
+    long stepFrame_ = 0;
+    long idealFrame_ = 0;
+    double idealTick_ = 0.0;
+    double idealTicksPerFrame_ = 0.0;
+    bool playing_ = false;
+    // The player stopped by itself: restarting it would make it read the tune again, on the
+    // audio thread. Only an absurd tempo (one beat in a few microseconds) gets it there.
+    bool ended_ = false;
 };
 
 }  // namespace media

@@ -1,0 +1,85 @@
+// libFuzzer target: any bytes as the tune, taken the programs' way: the MIDI check, the cut after
+// the last track, the vetting and loading into the player with the programs' settings, then
+// played as the audio thread would (rates 0.7 and 6.0, Stop and Run). Nothing may crash, read
+// out of bounds, or make one block cost more than a fraction of a second.
+#include <time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "MidiFileCheck.h"
+#include "Mixer.h"
+#include "SoundFontLocator.h"
+#include "TuneSynth.h"
+
+namespace {
+
+// Far above a block's worst real cost (a few milliseconds), far below the faults it hunts
+// (seconds, or forever), with room for the sanitizers and a loaded machine. Counted in the thread's
+// own CPU time: on a loaded machine the wall clock also counts the time the thread waits for a
+// core.
+constexpr std::chrono::seconds kLongestBlock{1};
+
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// One synthesiser for the whole run: loading the SoundFont per input would be most of the time.
+media::TuneSynth& Synth() {
+    static const std::unique_ptr<media::TuneSynth> synth = [] {
+        std::vector<std::filesystem::path> candidates = {"/usr/share/sounds/sf2/TimGM6mb.sf2"};
+        for (const std::filesystem::path& candidate : media::DefaultSoundFontCandidates()) {
+            candidates.push_back(candidate);
+        }
+        return std::make_unique<media::TuneSynth>(media::FindSoundFont(candidates),
+                                                  media::Mixer::kSampleRate);
+    }();
+    return *synth;
+}
+
+void RenderBlocks(media::TuneSynth& synth, int blocks) {
+    std::vector<float> block(2 * media::Mixer::kFramesPerBuffer);
+    for (int count = 0; count < blocks; ++count) {
+        const std::chrono::nanoseconds start = ThreadCpuTime();
+        synth.Render(block.data(), media::Mixer::kFramesPerBuffer);
+        if (ThreadCpuTime() - start > kLongestBlock) {
+            std::fprintf(stderr, "a block took more than %lld s of CPU time\n",
+                         static_cast<long long>(kLongestBlock.count()));
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > media::kLargestTuneBytes) {
+        return 0;  // refused unread by the programs
+    }
+    std::vector<unsigned char> midi(data, data + size);
+    const std::size_t length = media::StandardMidiFileLength(midi);
+    if (length == 0) {
+        return 0;
+    }
+    midi.resize(length);
+    media::TuneSynth& synth = Synth();
+    if (!synth.LoadTune(midi).empty()) {
+        return 0;
+    }
+    synth.SetTempo(0.7);
+    synth.Start();
+    RenderBlocks(synth, 40);
+    synth.SetTempo(6.0);
+    RenderBlocks(synth, 40);
+    synth.Stop();
+    RenderBlocks(synth, 2);
+    synth.Start();
+    RenderBlocks(synth, 20);
+    return 0;
+}
