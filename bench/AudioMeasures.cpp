@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,7 +113,11 @@ void UseSilentDeviceUnlessChosen() {
 std::unique_ptr<media::TuneSynth> LoadedTune() {
     auto tune = std::make_unique<media::TuneSynth>(
         media::FindSoundFont(media::DefaultSoundFontCandidates()), media::Mixer::kSampleRate);
-    tune->LoadTune(media::ReadWholeFile(kDataDir + "/back.mid"));
+    const std::string refusal = tune->LoadTune(media::ReadWholeFile(kDataDir + "/back.mid"));
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "The tune cannot be played: %s\n", refusal.c_str());
+        std::exit(1);
+    }
     return tune;
 }
 
@@ -162,7 +168,8 @@ int MeasureCallbackCost(double rate) {
     constexpr int kFrames = media::Mixer::kFramesPerBuffer;
     media::Mixer mixer;
     mixer.InstallTune(LoadedTune());
-    const std::size_t effect = mixer.Effects().Add(media::DecodeWave(kDataDir + "/Ego.wav"));
+    const std::size_t effect =
+        mixer.Effects().Add(media::DecodeWave(kDataDir + "/Ego.wav")).value();
     mixer.RequestBalance(-2500);
     mixer.RequestRate(rate);
     mixer.RequestRun();

@@ -5,8 +5,9 @@
 //
 // Window thread (and a second caller of PlayEffect):
 //   runs:  every public function here; TActiveMovie and WaveEffectPlayer.
-//   calls: Mixer::Request*, Mixer::InstallTune, EffectTrack::Add / RequestPlay / WaitUntilDone,
-//          AudioOutput::Start.
+//   calls: Mixer::Request*, Mixer::Hold/ReleaseRequests (the requests of one window event
+//          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
+//          RequestPlay / WaitUntilDone, AudioOutput::Start.
 //   locks: effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
 //          mutex inside Start. Waits: for the SoundFont future at the first Run; WaitUntilDone
 //          polls an atomic (at most the effect's length plus a second).
@@ -17,15 +18,18 @@
 // SoundFont loader (std::async from the constructor):
 //   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
 //   locks: none of ours; the first Run takes its result.
-// Device opener (std::async from the first AudioOutput::Start):
-//   runs:  SDL_OpenAudioDevice and its fallbacks; see SdlAudioOutput.
-//   locks: SdlAudioOutput's mutex.
-// Device watcher: see SdlAudioOutput.
-// Audio thread (SDL's callback, or the test's PulledOutput::Pull):
+// Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
+//   runs:  every SDL audio call: the first open, a look at the device every 100 ms, the reopen
+//          of a lost device (OutputRecovery), the silent pacer meanwhile, the final close.
+//   locks: SdlAudioOutput's mutex, never while the audio thread waits on it: the callback takes
+//          none. Closing a device waits for a block in progress, which is always short.
+// Audio thread (SDL's callback; the silent pacer's thread while no device plays; or the test's
+// PulledOutput::Pull):
 //   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect.
 //   calls: nothing of the window's; FluidSynth's log only counts there.
-//   locks: none. It reads atomics (transport, balance, rate, the published tune, the effect
-//          count and request) and stores the done generation.
+//   locks: none. It takes the latest requests (transport, balance, rate) from a lock-free
+//          snapshot (LatestSnapshot), reads atomics (the published tune, the effect count and
+//          request) and stores the done generation.
 //
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that

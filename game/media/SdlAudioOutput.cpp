@@ -7,8 +7,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "MediaError.h"
-
 namespace media {
 
 namespace {
@@ -59,7 +57,8 @@ void SdlAudioOutput::Follow(Mixer& mixer) {
                                                 &SdlAudioOutput::Callback, &mixer);
     OutputRecovery recovery(*device_, TellUser);
     if (!recovery.Open(OutputRecovery::Clock::now())) {
-        openError_ = "No audio output could be opened: " + device_->LastError();
+        // Not even the silent output: the programs run on without sound, and retry.
+        TellUser("no audio output could be opened: " + device_->LastError());
     }
     opened_ = true;
     changed_.notify_all();
@@ -67,30 +66,6 @@ void SdlAudioOutput::Follow(Mixer& mixer) {
         recovery.Check(OutputRecovery::Clock::now());
     }
     device_->Close();
-}
-
-void SdlAudioOutput::Lock() {
-    std::unique_lock lock(mutex_);
-    lockedCallback_ = false;
-    if (started_) {
-        changed_.wait(lock, [this] { return opened_; });
-        if (openError_) {
-            const std::string error = *openError_;
-            openError_.reset();
-            throw MediaError(error);
-        }
-        device_->LockCallback();
-        lockedCallback_ = true;
-    }
-    // Held until Unlock: no open or reopen meanwhile.
-    lock.release();
-}
-
-void SdlAudioOutput::Unlock() {
-    if (lockedCallback_) {
-        device_->UnlockCallback();
-    }
-    mutex_.unlock();
 }
 
 std::string SdlAudioOutput::DriverName() {

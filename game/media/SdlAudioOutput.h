@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,8 +24,7 @@ namespace media {
 // Threads: the output's own thread makes every SDL audio call except the device lock, and holds
 // the output's mutex while it opens, checks (every 100 ms) or reopens. The mixer is fed by SDL's
 // device thread or, while there is no device, by the silent output's thread: never both, since
-// each open stops the other before it starts. Lock takes the same mutex, so no reopen happens
-// while a caller holds it.
+// each open stops the other before it starts.
 class SdlAudioOutput : public AudioOutput {
 public:
     // driverName: the SDL driver to try first; null lets SDL and its environment choose.
@@ -39,12 +37,6 @@ public:
 
     // Returns at once; the device starts pulling blocks as soon as it is open.
     void Start(Mixer& mixer) override;
-    // Before Start, Lock keeps Start's thread from opening until Unlock; after it, Lock waits for
-    // the first open and holds the device in use (no reopen meanwhile) and its lock. The first
-    // Lock after an open that found no output at all throws MediaError.
-    void Lock() override;
-    void Unlock() override;
-
     // The driver in use once started ("pulseaudio", "alsa", "disk"..., "silent" while none can
     // be had); waits for the first open.
     std::string DriverName();
@@ -62,11 +54,8 @@ private:
     bool started_ = false;
     bool opened_ = false;
     bool ending_ = false;
-    std::optional<std::string> openError_;
     // Made and used by the output's thread; read under the mutex.
     std::unique_ptr<SdlOutputDevice> device_;
-    // Whether Lock locked the device's callback, for Unlock.
-    bool lockedCallback_ = false;
     std::thread thread_;
 };
 

@@ -125,21 +125,4 @@ std::string SdlOutputDevice::Name() {
     return driver != nullptr ? driver : "none";
 }
 
-void SdlOutputDevice::LockCallback() {
-    lockedDevice_ = device_;
-    if (lockedDevice_ != 0) {
-        SDL_LockAudioDevice(lockedDevice_);
-    } else {
-        silent_.LockCallback();
-    }
-}
-
-void SdlOutputDevice::UnlockCallback() {
-    if (lockedDevice_ != 0) {
-        SDL_UnlockAudioDevice(lockedDevice_);
-    } else {
-        silent_.UnlockCallback();
-    }
-}
-
 }  // namespace media

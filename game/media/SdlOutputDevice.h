@@ -31,10 +31,6 @@ public:
     std::string Name() override;
     std::string LastError() override { return lastError_; }
 
-    // Keep the callback out while held, whichever output plays.
-    void LockCallback();
-    void UnlockCallback();
-
 private:
     // SDL's device and driver, when open.
     void CloseSdl();
@@ -46,8 +42,6 @@ private:
     SilentPacer silent_;
     bool driverUp_ = false;
     SDL_AudioDeviceID device_ = 0;
-    // The device LockCallback locked, if any.
-    SDL_AudioDeviceID lockedDevice_ = 0;
     std::string lastError_;
 };
 

@@ -46,10 +46,7 @@ void SilentPacer::Run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        {
-            std::lock_guard render(renderMutex_);
-            callback_(userdata_, reinterpret_cast<Uint8*>(buffer_.data()), bytes);
-        }
+        callback_(userdata_, reinterpret_cast<Uint8*>(buffer_.data()), bytes);
         lock.lock();
         // On a fixed schedule, so the pace does not drift by the callback's own time; after a
         // long stall (a suspended machine) it starts afresh rather than racing to catch up.

@@ -28,10 +28,6 @@ public:
     void Stop();
     bool Running() const { return thread_.joinable(); }
 
-    // Keep the callback out while held, as SDL_LockAudioDevice does for a device.
-    void LockCallback() { renderMutex_.lock(); }
-    void UnlockCallback() { renderMutex_.unlock(); }
-
 private:
     void Run();
 
@@ -44,7 +40,6 @@ private:
     std::mutex mutex_;
     std::condition_variable stopRequested_;
     bool stopping_ = false;
-    std::mutex renderMutex_;
     std::thread thread_;
 };
 

@@ -225,8 +225,8 @@ TEST_F(RealMediaWindowTest, UnusableGuideOnlyStopsTheTune) {
 // game): F5 starts the tune at the drawn cell's balance and rate from its first block, the first
 // time and again from another cell; nothing of the tune is rendered before the event is over.
 TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
-    // The note a tick after the beginning: a restart may drop what lies on tick 0.
-    media::test::WriteTestTune(directory.Path() / "back.mid", media::test::kCentrePan, 1);
+    // The note starts on the tune's first tick, so the first block after each start carries it.
+    media::test::WriteTestTune(directory.Path() / "back.mid");
     WriteEffects(0.05);
     media::test::PulledEngine pulled;
     engine = std::move(pulled.engine);

@@ -34,21 +34,17 @@ void AppendText(std::vector<unsigned char>& bytes, const char* text) {
 
 }  // namespace
 
-void WriteTestTune(const std::filesystem::path& file, int pan, int firstTick) {
+void WriteTestTune(const std::filesystem::path& file, int pan) {
     using Byte = unsigned char;
-    // The end of the track stays at tick 960 whenever the note starts.
-    const int restTicks = 840 - firstTick;
-    const Byte restHigh = static_cast<Byte>(0x80 | (restTicks >> 7));
-    const Byte restLow = static_cast<Byte>(restTicks & 0x7F);
     // One event a row.
     // clang-format off
     const std::vector<Byte> events = {
         0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // tempo 500000 us a beat: 120 bpm
         0x00, 0xC0, 0x00,                          // piano
         0x00, 0xB0, 0x0A, Byte(pan),               // pan
-        Byte(firstTick), 0x90, 0x48, 0x64,         // note on
+        0x00, 0x90, 0x48, 0x64,                    // note on
         0x78, 0x80, 0x48, 0x00,                    // note off after 120 ticks
-        restHigh, restLow, 0xFF, 0x2F, 0x00,       // end of track at tick 960
+        0x86, 0x48, 0xFF, 0x2F, 0x00,              // end of track 840 ticks later: tick 960
     };
     // clang-format on
     std::vector<unsigned char> bytes;

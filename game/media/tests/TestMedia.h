@@ -15,11 +15,11 @@
 namespace media::test {
 
 // A one-second tune at 120 beats a minute: one short piano note at the very start, centred
-// (or at another MIDI pan, 0 hard left .. 127 hard right; or starting at a later tick, 0..127),
+// (or at another MIDI pan, 0 hard left .. 127 hard right),
 // then silence until the end of the track at tick 960.
 constexpr double kTuneSeconds = 1.0;
 constexpr int kCentrePan = 0x40;
-void WriteTestTune(const std::filesystem::path& file, int pan = kCentrePan, int firstTick = 0);
+void WriteTestTune(const std::filesystem::path& file, int pan = kCentrePan);
 
 // A mono 16-bit WAVE file of a sine at `hertz`, `seconds` long, at `sampleRate`.
 void WriteSineWave(const std::filesystem::path& file, double hertz, double seconds, int sampleRate,
@@ -43,8 +43,6 @@ private:
 class PulledOutput : public AudioOutput {
 public:
     void Start(Mixer& mixer) override;
-    void Lock() override { mutex_.lock(); }
-    void Unlock() override { mutex_.unlock(); }
 
     // Interleaved stereo frames, rendered block by block as a device would ask for them;
     // silence until the engine has started the output.

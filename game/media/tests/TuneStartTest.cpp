@@ -41,9 +41,9 @@ double RightMinusLeftDb(const std::vector<float>& stereo) {
 class TuneStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The note starts a tick after the beginning: a restart may drop what lies on tick 0,
-        // and these tests listen to the first block after each restart.
-        WriteTestTune(directory.Path() / "back.mid", kCentrePan, 1);
+        // The note starts on the tune's first tick: these tests listen to the first block after
+        // each restart.
+        WriteTestTune(directory.Path() / "back.mid");
         pulled.engine->SetObserver(&log);
     }
     void TearDown() override { pulled.engine->SetObserver(nullptr); }
