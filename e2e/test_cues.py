@@ -103,15 +103,7 @@ class BothCtrlKeysTest(GuideTestCase):
     def test_one_of_two_ctrl_keys_released_keeps_the_charge(self):
         # On the practice page, both Ctrl keys held and the left one let go after 0.5 s: the
         # timing goes on, and letting go of the right one 2.5 s after the press fires the shot.
-        for _ in range(3):
-            self.press("次に")
-        self.wait_for_page(3)
-        wait_until(lambda: self.guide.capture.frames() > 0, 15, "the guide's tune")
-        play, stop = self.glyph_buttons()
-        self.desktop.click_node(stop)
-        left, right = self.guide.listen(0.5)
-        self.assertLess(capture.peak(left, right), SILENT, "the stop button silences the tune")
-        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+        self.open_practice_with_the_tune_stopped()
 
         pressed_at = self.guide.capture.frames()
         self.desktop.xdotool("keydown", "Control_L", "keydown", "Control_R")

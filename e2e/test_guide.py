@@ -69,6 +69,19 @@ class GuideTestCase(DesktopTestCase):
         buttons = {n["name"]: n for n in self.guide.tree() if n["role"] == "push button"}
         return buttons["再生"], buttons["停止"]
 
+    def open_practice_with_the_tune_stopped(self):
+        # The charge practice page, its tune stopped so that only the shot can be heard, and
+        # the window focused for the keys.
+        for _ in range(3):
+            self.press("次に")
+        self.wait_for_page(3)
+        wait_until(lambda: self.guide.capture.frames() > 0, 15, "the guide's tune")
+        play, stop = self.glyph_buttons()
+        self.desktop.click_node(stop)
+        left, right = self.guide.listen(0.5)
+        self.assertLess(capture.peak(left, right), SILENT, "the stop button silences the tune")
+        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+
     def bar_to(self, position):
         """Moves the track bar with the keyboard, as a user whose focus is on it does."""
         bar = self.node("slider")
@@ -144,15 +157,7 @@ class ChargePracticeTest(GuideTestCase):
 
     def test_only_a_charge_between_two_and_four_seconds_fires(self):
         # With the tune stopped, Ctrl held 2.5 s plays the shot voice; 1 s and 5 s stay silent.
-        for _ in range(3):
-            self.press("次に")
-        self.wait_for_page(3)
-        wait_until(lambda: self.guide.capture.frames() > 0, 15, "the guide's tune")
-        play, stop = self.glyph_buttons()
-        self.desktop.click_node(stop)
-        left, right = self.guide.listen(0.5)
-        self.assertLess(capture.peak(left, right), SILENT, "the stop button silences the tune")
-        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+        self.open_practice_with_the_tune_stopped()
         for seconds, fires in [(1.0, False), (2.5, True), (5.0, False)]:
             heard = self.charge(seconds)
             if fires:
