@@ -1,8 +1,9 @@
 # Lists every end-to-end scenario in the test files, for the build to register each as a test.
 """Prints one module.Class.test_method line for each test method unittest would run in the given
 test_*.py files, read from their syntax alone so that nothing is imported or started. A class
-counts when it derives, within its file, from a TestCase; its methods include those of the classes
-in the same file it derives from."""
+counts when it derives from a TestCase, directly or through classes of its own file or of the
+other modules beside it (harness.py, test_guide.py...); its methods include those of the classes
+it derives from."""
 
 import ast
 import os
@@ -21,11 +22,30 @@ def base_names(node):
     return names
 
 
-def scenarios(path):
-    module = os.path.splitext(os.path.basename(path))[0]
+def classes_of(path):
     with open(path, encoding="utf-8") as source:
         tree = ast.parse(source.read(), path)
-    classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+    return {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
+
+
+def classes_beside(path):
+    """The classes of every module in the folder of path, by name: a test class may derive from
+    one imported from a module beside it."""
+    folder = os.path.dirname(os.path.abspath(path))
+    classes = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".py"):
+            for class_name, node in classes_of(os.path.join(folder, name)).items():
+                classes.setdefault(class_name, node)
+    return classes
+
+
+def scenarios(path):
+    module = os.path.splitext(os.path.basename(path))[0]
+    # The file's own classes first: a name it defines hides one from beside it.
+    classes = classes_beside(path)
+    own = classes_of(path)
+    classes.update(own)
 
     def is_test_case(name, seen=()):
         if name in TEST_CASE_BASES:
@@ -45,15 +65,46 @@ def scenarios(path):
         return methods
 
     return ["%s.%s.%s" % (module, name, method)
-            for name in classes if is_test_case(name)
+            for name in own if is_test_case(name)
             for method in test_methods(name)]
 
 
-def main(paths):
-    for path in sorted(paths):
+def loaded_by_unittest(paths):
+    """What unittest itself finds in the files, importing them (nothing starts on import)."""
+    import unittest
+
+    def ids(suite):
+        for item in suite:
+            if isinstance(item, unittest.TestSuite):
+                yield from ids(item)
+            else:
+                yield item.id()
+
+    sys.path.insert(0, os.path.dirname(os.path.abspath(paths[0])))
+    loader = unittest.TestLoader()
+    found = set()
+    for path in paths:
+        module = os.path.splitext(os.path.basename(path))[0]
+        found.update(test for test in ids(loader.loadTestsFromName(module))
+                     if test.startswith(module + "."))
+    return found
+
+
+def main(arguments):
+    if arguments[:1] == ["--check"]:
+        # The build's list against unittest's own: a scenario the syntax reading missed would
+        # otherwise never run.
+        paths = sorted(arguments[1:])
+        listed = {scenario for path in paths for scenario in scenarios(path)}
+        missing = sorted(loaded_by_unittest(paths) - listed)
+        for scenario in missing:
+            print("not registered: " + scenario)
+        return 1 if missing else 0
+    for path in sorted(arguments):
         for scenario in scenarios(path):
             print(scenario)
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
