@@ -56,6 +56,19 @@ def left_minus_right_db(left, right):
     return level_db(l) - level_db(r)
 
 
+def balance_fault(left, right, balance):
+    """Why the two ears do not place the tune where balance says (fully to one side: the other
+    ear silent; otherwise left minus right within 1 dB of -balance/100), or None."""
+    if abs(balance) == 10000:
+        quiet = right if balance < 0 else left
+        level = rms(quiet)
+        return None if level == 0.0 else "one ear should hear nothing, has RMS %g" % level
+    difference = left_minus_right_db(left, right)
+    if abs(difference + balance / 100) > 1.0:
+        return "left minus right %.2f dB, not %.2f" % (difference, -balance / 100)
+    return None
+
+
 def onset_envelope(left, right, hop):
     """Rises of the low-frequency loudness in hop-long steps: large where a kick or bass note starts.
 

@@ -118,12 +118,8 @@ class GuideDemosTest(GuideTestCase):
             self.bar_to(position)
             left, right = self.guide.listen(1.0)
             difference = capture.left_minus_right_db(left, right)
-            if abs(balance) == 10000:
-                quiet = right if balance < 0 else left
-                self.assertEqual(capture.rms(quiet), 0.0, "one ear silent at %d" % position)
-            else:
-                self.assertAlmostEqual(difference, -balance / 100, delta=1.0,
-                                       msg="left minus right at %d" % position)
+            fault = capture.balance_fault(left, right, balance)
+            self.assertIsNone(fault, "at %d: %s" % (position, fault))
             report("balance demo at %d: L-R %.1f dB (balance %d)" % (position, difference, balance))
         # Showing page 2 puts its thumb at 2 but changes nothing heard: still fully left, own speed.
         self.press("次に")

@@ -93,12 +93,8 @@ class GameThroughServerTest(ServerTestCase, GamePlay):
         left, right = recording.listen(3.0)
         balance = grid.balance(position)
         difference = capture.left_minus_right_db(left, right)
-        if abs(balance) == 10000:
-            quiet = right if balance < 0 else left
-            self.assertEqual(capture.rms(quiet), 0.0, "%s: one ear should hear nothing" % when)
-        else:
-            self.assertAlmostEqual(difference, -balance / 100, delta=1.0,
-                                   msg="%s: left minus right level" % when)
+        fault = capture.balance_fault(left, right, balance)
+        self.assertIsNone(fault, "%s: %s" % (when, fault))
         self.assertGreater(capture.rms(left) + capture.rms(right), 1e-3, "%s: heard" % when)
         report("%s at %s: L-R %.1f dB (balance %d); %d gaps in 3 s"
                % (when, grid.coordinate_texts(position), difference, balance, gaps(left, right)))
