@@ -1,17 +1,13 @@
 // ZumoBuster: a game played by ear. Opens the game window and serves it until it is closed.
-#include "AudioEngine.h"
-#include "ErrorBoxApplication.h"
-#include "EventEnd.h"
-#include "ProgramIcon.h"
-#include "ProgramLauncher.h"
-#include "ReseedableRandom.h"
-#include "SessionEnd.h"
-#include "SteadyTickSource.h"
-#include "TActiveMovie.h"
-#include "ToolkitArguments.h"
-#include "Unit1.h"
-#include "WaveEffectPlayer.h"
-#include "WindowFont.h"
+#include "desktop/ErrorBoxApplication.h"
+#include "desktop/EventEnd.h"
+#include "desktop/ProgramIcon.h"
+#include "desktop/SessionEnd.h"
+#include "desktop/ToolkitArguments.h"
+#include "desktop/WindowFont.h"
+#include "game/ReseedableRandom.h"
+#include "game/Unit1.h"
+#include "media/MediaServices.h"
 
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
@@ -22,16 +18,11 @@ int main(int argc, char** argv) {
     app.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/MAINICON")));
 
     // The SoundFont loads and the audio device opens on threads of their own, so the window
-    // shows at once.
-    media::AudioEngine engine;
-    // The start command's Run and the cues it sets after it reach the tune together.
-    media::TActiveMovie ActiveMovie1(engine, "back.mid", desktop::AtEventEnd);
-    media::WaveEffectPlayer effects(engine);
-    media::ProgramLauncher launcher;
-    media::SteadyTickSource ticks;
+    // shows at once. The start command's Run and the cues it sets after it reach the tune together.
+    media::MediaServices media("back.mid", desktop::AtEventEnd);
     game::ClockRandom random;
 
-    game::TForm1 Form1(ActiveMovie1, effects, launcher, ticks, random);
+    game::TForm1 Form1(media.tune(), media.effects(), media.launcher(), media.ticks(), random);
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();

@@ -1,15 +1,12 @@
 // ZumoHelp: the game's interactive guide, a program of its own that takes no arguments.
-#include "AudioEngine.h"
-#include "ErrorBoxApplication.h"
-#include "EventEnd.h"
-#include "ProgramIcon.h"
-#include "SessionEnd.h"
-#include "SteadyTickSource.h"
-#include "TActiveMovie.h"
-#include "ToolkitArguments.h"
-#include "Unit2.h"
-#include "WaveEffectPlayer.h"
-#include "WindowFont.h"
+#include "desktop/ErrorBoxApplication.h"
+#include "desktop/EventEnd.h"
+#include "desktop/ProgramIcon.h"
+#include "desktop/SessionEnd.h"
+#include "desktop/ToolkitArguments.h"
+#include "desktop/WindowFont.h"
+#include "guide/Unit2.h"
+#include "media/MediaServices.h"
 
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
@@ -20,12 +17,9 @@ int main(int argc, char** argv) {
     // The yellow question mark.
     application.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/icons")));
 
-    media::AudioEngine engine;
-    media::TActiveMovie tune(engine, "back.mid", desktop::AtEventEnd);
-    media::WaveEffectPlayer effects(engine);
-    media::SteadyTickSource ticks;
+    media::MediaServices media("back.mid", desktop::AtEventEnd);
 
-    guide::TForm1 Form1(tune, effects, ticks);
+    guide::TForm1 Form1(media.tune(), media.effects(), media.ticks());
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();

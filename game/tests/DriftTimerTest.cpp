@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "DriftTimer.h"
+#include "game/DriftTimer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include "ErrorBoxApplication.h"
+#include "desktop/ErrorBoxApplication.h"
 
 namespace game::testing {
 

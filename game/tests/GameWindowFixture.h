@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "RecordingMedia.h"
-#include "ReseedableRandom.h"
-#include "Unit1.h"
+#include "game/ReseedableRandom.h"
+#include "game/Unit1.h"
+#include "testing/RecordingMedia.h"
 
 namespace game::testing {
 

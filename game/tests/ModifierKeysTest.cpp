@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "GameWindowFixture.h"
-#include "X11KeyEvents.h"
+#include "testing/X11KeyEvents.h"
 
 namespace game::testing {
 namespace {

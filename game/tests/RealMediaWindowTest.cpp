@@ -11,14 +11,14 @@
 #include <fstream>
 
 #include "AudioEngine.h"
-#include "EventEnd.h"
 #include "ExecutableFolder.h"
 #include "GameWindowFixture.h"
 #include "ProgramLauncher.h"
 #include "SdlAudioOutput.h"
 #include "TActiveMovie.h"
-#include "TestMedia.h"
 #include "WaveEffectPlayer.h"
+#include "desktop/EventEnd.h"
+#include "testing/TestMedia.h"
 
 namespace game::testing {
 namespace {

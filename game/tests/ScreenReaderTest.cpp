@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "GameWindowFixture.h"
-#include "SpokenNotices.h"
+#include "testing/SpokenNotices.h"
 
 namespace game::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "SettingsText.h"
+#include "game/SettingsText.h"
 
 namespace {
 

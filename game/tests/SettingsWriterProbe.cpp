@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "ErrorBoxApplication.h"
-#include "RecordingMedia.h"
-#include "ReseedableRandom.h"
-#include "Unit1.h"
+#include "desktop/ErrorBoxApplication.h"
+#include "game/ReseedableRandom.h"
+#include "game/Unit1.h"
+#include "testing/RecordingMedia.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "GuideWindowFixture.h"
-#include "X11KeyEvents.h"
+#include "testing/X11KeyEvents.h"
 
 namespace guide::testing {
 namespace {

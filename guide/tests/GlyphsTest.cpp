@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "Glyphs.h"
+#include "guide/Glyphs.h"
 
 namespace guide {
 namespace {

@@ -3,8 +3,8 @@
 #include <QAccessible>
 
 #include "GuideWindowFixture.h"
-#include "PageTable.h"
-#include "SpokenNotices.h"
+#include "guide/PageTable.h"
+#include "testing/SpokenNotices.h"
 
 namespace guide::testing {
 namespace {

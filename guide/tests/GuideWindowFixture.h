@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ErrorBoxApplication.h"
-#include "RecordingMedia.h"
-#include "Unit2.h"
+#include "desktop/ErrorBoxApplication.h"
+#include "guide/Unit2.h"
+#include "testing/RecordingMedia.h"
 
 namespace guide::testing {
 

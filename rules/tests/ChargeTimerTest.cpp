@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ChargeTimer.h"
 #include "ScriptedSources.h"
+#include "rules/ChargeTimer.h"
 
 namespace rules {
 namespace {

@@ -18,7 +18,7 @@ set(standard_headers
     type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
     version)
 
-file(GLOB sources "${RULES_DIR}/*.h" "${RULES_DIR}/*.cpp")
+file(GLOB sources "${RULES_DIR}/include/rules/*.h" "${RULES_DIR}/src/*.cpp")
 if(NOT sources)
     message(FATAL_ERROR "no sources found in ${RULES_DIR}")
 endif()
@@ -33,8 +33,9 @@ foreach(source IN LISTS sources)
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
             set(header "${CMAKE_MATCH_1}")
-            # Only the library's own headers, by bare name, so nothing outside the folder.
-            if(header MATCHES "/" OR NOT EXISTS "${RULES_DIR}/${header}")
+            # Only the library's own public headers, named by their layer.
+            if(NOT header MATCHES "^rules/[A-Za-z0-9_]+\\.h$"
+               OR NOT EXISTS "${RULES_DIR}/include/${header}")
                 list(APPEND faults "${source}: \"${header}\" is not a rules header")
             endif()
         else()

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Cues.h"
 #include "RecordingOutputs.h"
+#include "rules/Cues.h"
 
 namespace rules {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "KeyHandling.h"
 #include "RecordingOutputs.h"
 #include "ScriptedSources.h"
+#include "rules/KeyHandling.h"
 
 namespace rules {
 namespace {

@@ -1,7 +1,7 @@
 // The recording GameOutputs double and the builders for expected call sequences.
 #include "RecordingOutputs.h"
 
-#include "Cues.h"
+#include "rules/Cues.h"
 
 namespace rules::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GameOutputs.h"
-#include "Position.h"
+#include "rules/GameOutputs.h"
+#include "rules/Position.h"
 
 namespace rules::testing {
 

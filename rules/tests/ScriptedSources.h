@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "RandomSource.h"
-#include "TickSource.h"
+#include "rules/RandomSource.h"
+#include "rules/TickSource.h"
 
 namespace rules::testing {
 

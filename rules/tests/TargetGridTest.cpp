@@ -8,7 +8,7 @@
 
 #include "RecordingOutputs.h"
 #include "ScriptedSources.h"
-#include "TargetGrid.h"
+#include "rules/TargetGrid.h"
 
 namespace rules {
 namespace {

@@ -1,0 +1,53 @@
+// The application object of both programs: an error raised by an event ends that event and is
+// shown in the standard error box, and the program runs on.
+#include "desktop/ErrorBoxApplication.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace desktop {
+
+ErrorBoxApplication::ErrorBoxApplication(int& argc, char** argv, const QString& title)
+    : QApplication(argc, argv), title_(title) {
+    reporter_ = [](const QString& boxTitle, const QString& text) {
+        QMessageBox::critical(QApplication::activeWindow(), boxTitle, text);
+    };
+}
+
+void ErrorBoxApplication::setErrorReporter(ErrorReporter reporter) {
+    reporter_ = std::move(reporter);
+}
+
+bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event) {
+    // Every window event passes here: the last stop for an error that a handler let through,
+    // so that it ends that event instead of the program.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()));
+    } catch (...) {
+        report(QStringLiteral("Unknown error"));
+    }
+    return true;
+}
+
+void ErrorBoxApplication::report(const QString& text) {
+    if (reporter_) {
+        reporter_(title_, text);
+    }
+}
+
+void ReportErrors(const std::function<void()>& work) {
+    auto* application = dynamic_cast<ErrorBoxApplication*>(QCoreApplication::instance());
+    if (application == nullptr) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (const std::exception& error) {
+        application->report(QString::fromUtf8(error.what()));
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,46 @@
+// Sees every key event of one window before the widget that has the focus, and hands it over to
+// the game's key handlers; no widget of the window gets a key for itself.
+#pragma once
+
+#include <QMenuBar>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include "rules/KeyHandling.h"
+
+namespace game {
+
+class KeyPreview : public QObject {
+public:
+    // Watches the whole application, so the focused child does not matter. The menu bar opens
+    // from the keyboard as on the desktop: Alt pressed and released alone, or F10.
+    KeyPreview(QWidget& window, rules::KeyHandling& keys, QMenuBar& menuBar);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The menu bar and the drop-downs below it, at most.
+    static constexpr int kMaxOpenMenus = 4;
+
+    // A drop-down is open, or the menu bar holds the focus and a highlighted item.
+    bool MenuIsOpen() const;
+    // Closes every open menu and gives the keys back to the window, nothing highlighted.
+    void CloseMenus();
+    // Highlights the next item of the bar in that direction, round the ends, and opens its
+    // drop-down with nothing in it highlighted.
+    void MoveAlongBar(int step);
+    // The window takes the focus back from the menu bar once no menu is open.
+    void GiveFocusBack();
+    void OpenMenuFromKeyboard(const QKeyEvent& key);
+
+    QWidget& window_;
+    rules::KeyHandling& keys_;
+    QMenuBar& menuBar_;
+    bool altAlone_ = false;    // Alt is down and no other key was pressed since
+    bool forwarding_ = false;  // a key is on its way to the menu bar
+    QTimer giveFocusBack_;
+};
+
+}  // namespace game

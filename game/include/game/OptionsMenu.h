@@ -1,0 +1,47 @@
+// The options menu's behaviour: its ten choices, the codes to marks and back, and the movement
+// choice applied to the drift timer. The check marks are where the options live.
+#pragma once
+
+#include "game/MainMenu.h"
+#include "game/OptionCodes.h"
+#include "rules/GameOptions.h"
+#include "rules/GameOutputs.h"
+
+namespace game {
+
+class OptionsMenu {
+public:
+    // Wires the ten option items to their handlers; options then always mirror the marks.
+    OptionsMenu(const MainMenuItems& items, rules::GameOptions& options,
+                rules::GameOutputs& outputs);
+
+    // Stored codes to check marks; an unknown code leaves its group's mark as it is.
+    void ApplyOptions(const OptionCodes& codes);
+    // Check marks to codes; MOUSE, and a group without a mark, keep the codes given.
+    void CollectOptions(OptionCodes& codes) const;
+    // The drift interval of the marked movement: none, every 2000 ms or every 1000 ms.
+    void ApplyMoveOption();
+
+    void K6Click();
+    void K7Click();
+    void K8Click();
+    void K9Click();
+    void K12Click();
+    void K14Click();
+    void K15Click();
+    void K17Click();
+    void K18Click();
+    void K19Click();
+
+private:
+    // Marks the item and clears the other marks of its option.
+    void Choose(QAction* chosen);
+    // The options record follows the marks.
+    void MirrorMarks();
+
+    const MainMenuItems& items_;
+    rules::GameOptions& options_;
+    rules::GameOutputs& outputs_;
+};
+
+}  // namespace game

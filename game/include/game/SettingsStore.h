@@ -1,0 +1,21 @@
+// Keeps the option codes between runs in the current user's settings (Brimtor/Noxwell, "Option").
+#pragma once
+
+#include <QString>
+
+#include "game/OptionCodes.h"
+
+namespace game {
+
+class SettingsStore {
+public:
+    // The stored codes; each missing or unreadable value gives its default.
+    OptionCodes Load() const;
+    // Writes all five codes as decimal text, EMOVE first and MOUSE last. False when they could
+    // not be written; the file then keeps its old contents.
+    bool Save(const OptionCodes& codes) const;
+    // Where the settings live, for messages.
+    QString Location() const;
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The real media services a program runs on, made together so that the engine outlives its users.
+#include "media/MediaServices.h"
+
+#include <utility>
+
+#include "AudioEngine.h"
+#include "ProgramLauncher.h"
+#include "SteadyTickSource.h"
+#include "TActiveMovie.h"
+#include "WaveEffectPlayer.h"
+
+namespace media {
+
+// Members are destroyed in reverse order: the tune and effect players before the engine they use.
+struct MediaServices::Services {
+    Services(std::string tuneName, EventEndScheduler atEventEnd)
+        : tune(engine, std::move(tuneName), std::move(atEventEnd)), effects(engine) {}
+
+    AudioEngine engine;
+    TActiveMovie tune;
+    WaveEffectPlayer effects;
+    ProgramLauncher launcher;
+    SteadyTickSource ticks;
+};
+
+MediaServices::MediaServices(std::string tuneName, EventEndScheduler atEventEnd)
+    : services_(std::make_unique<Services>(std::move(tuneName), std::move(atEventEnd))) {}
+
+MediaServices::~MediaServices() = default;
+
+TunePlayer& MediaServices::tune() {
+    return services_->tune;
+}
+EffectPlayer& MediaServices::effects() {
+    return services_->effects;
+}
+Launcher& MediaServices::launcher() {
+    return services_->launcher;
+}
+rules::TickSource& MediaServices::ticks() {
+    return services_->ticks;
+}
+
+}  // namespace media

@@ -1,0 +1,265 @@
+// Drives FluidSynth: SoundFont and tune loading, transport, tempo, seamless looping.
+#include "TuneSynth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "FluidLog.h"
+#include "TuneScan.h"
+#include "media/MediaError.h"
+
+namespace media {
+
+namespace {
+
+// The whole preparation; the tune waits for it at the first Run.
+constexpr std::chrono::seconds kLongestPreparation{1};
+// FluidSynth's player takes a step, and a MIDI event can start, every 64 frames.
+constexpr int kStepFrames = 64;
+
+// A seek to the tick the tracks stand on does not take them back, so the events of tick 0, once
+// sent, would never be sent again by a seek to 0: the downbeat would go missing at every loop and
+// restart. So every track is moved one tick later: tick 0 holds nothing, a seek to 0 always
+// restarts the whole tune, and the loop seeks to 0 as the old pass reaches the tune's own end, one
+// tick before the shifted one. Tracks whose first time cannot be read are left as they are.
+std::vector<unsigned char> WithLeadIn(const std::vector<unsigned char>& midi) {
+    const std::size_t headerEnd = 8 + ((std::size_t{midi[4]} << 24) | (std::size_t{midi[5]} << 16) |
+                                       (std::size_t{midi[6]} << 8) | midi[7]);
+    std::vector<unsigned char> shifted(midi.begin(), midi.begin() + std::ptrdiff_t(headerEnd));
+    std::size_t offset = headerEnd;
+    while (offset + 8 <= midi.size()) {
+        const std::size_t length = (std::size_t{midi[offset + 4]} << 24) |
+                                   (std::size_t{midi[offset + 5]} << 16) |
+                                   (std::size_t{midi[offset + 6]} << 8) | midi[offset + 7];
+        const std::size_t begin = offset + 8;
+        const std::size_t end = std::min(midi.size(), begin + length);
+        std::uint32_t delta = 0;
+        std::size_t at = begin;
+        bool readable = false;
+        while (at < end && at - begin < 4) {
+            delta = (delta << 7) | (midi[at] & 0x7Fu);
+            if ((midi[at++] & 0x80u) == 0) {
+                readable = true;
+                break;
+            }
+        }
+        std::vector<unsigned char> body;
+        if (readable && delta < 0x0FFFFFFF) {
+            ++delta;
+            unsigned char groups[4];
+            int count = 0;
+            do {
+                groups[count++] = static_cast<unsigned char>(delta & 0x7Fu);
+                delta >>= 7;
+            } while (delta != 0);
+            while (count > 1) {
+                body.push_back(groups[--count] | 0x80u);
+            }
+            body.push_back(groups[0]);
+        } else {
+            at = begin;
+        }
+        body.insert(body.end(), midi.begin() + std::ptrdiff_t(at),
+                    midi.begin() + std::ptrdiff_t(end));
+        shifted.insert(shifted.end(), midi.begin() + std::ptrdiff_t(offset),
+                       midi.begin() + std::ptrdiff_t(offset + 4));
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            shifted.push_back(static_cast<unsigned char>(body.size() >> shift));
+        }
+        shifted.insert(shifted.end(), body.begin(), body.end());
+        offset = end;
+    }
+    return shifted;
+}
+
+}  // namespace
+
+TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate)
+    : sampleRate_(sampleRate) {
+    RouteFluidLog();
+    settings_ = new_fluid_settings();
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    // The player must follow the rendered samples, not the wall clock, to render offline.
+    fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    // Pinning a large SoundFont in RAM fails under ordinary limits and only prints warnings.
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ == nullptr) {
+        delete_fluid_settings(settings_);
+        throw MediaError("The MIDI synthesiser could not be started.");
+    }
+    if (fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+        throw MediaError("The SoundFont \"" + soundFont.string() +
+                         "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
+    }
+}
+
+TuneSynth::~TuneSynth() {
+    DeletePlayer();
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+}
+
+void TuneSynth::DeletePlayer() {
+    if (player_ != nullptr) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
+}
+
+std::string TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<TuneShape> shape = ScanTune(midi);
+    if (!shape) {
+        return "its time is not counted in ticks a beat";
+    }
+    if (shape->noteOns == 0) {
+        return "it has no note";
+    }
+    if (shape->busiestBlockEvents > kBusiestBlockEvents) {
+        return "it has too many notes at once";
+    }
+    DeletePlayer();
+    ticksPerBeat_ = (midi[12] << 8) | midi[13];
+    totalTicks_ = 0;
+    player_ = new_fluid_player(synth_);
+    // The file variant would re-read the file at every loop, inside the audio callback.
+    const std::vector<unsigned char> shifted = WithLeadIn(midi);
+    fluid_player_add_mem(player_, shifted.data(), shifted.size());
+    fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
+    // The player loops by a seek of ours: were it to reach its end and loop by itself, it would
+    // read the tune again inside the audio callback (and spin there on a tune it cannot read).
+    fluid_player_set_loop(player_, 0);
+    // The player reads the tune at its first step: that step is taken here, not on the audio
+    // thread.
+    fluid_player_play(player_);
+    float scratch[2 * 64];
+    fluid_synth_write_float(synth_, 64, scratch, 0, 2, scratch, 1, 2);
+    const bool read = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    totalTicks_ = fluid_player_get_total_ticks(player_);
+    Silence();
+    std::string refusal;
+    if (!read) {
+        refusal = "the synthesiser cannot read it";
+    } else if (totalTicks_ <= 1) {
+        refusal = "it lasts no time";  // the lead-in alone
+    } else if (std::chrono::steady_clock::now() - start > kLongestPreparation) {
+        refusal = "it takes too long to prepare";
+    }
+    if (!refusal.empty()) {
+        DeletePlayer();
+    }
+    return refusal;
+}
+
+int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
+    auto* tune = static_cast<TuneSynth*>(self);
+    if (tune->noteObserver_ != nullptr && fluid_midi_event_get_type(event) == 0x90 &&
+        fluid_midi_event_get_velocity(event) != 0) {
+        tune->noteObserver_->NoteStarted(fluid_midi_event_get_channel(event),
+                                         fluid_midi_event_get_key(event));
+    }
+    return fluid_synth_handle_midi_event(tune->synth_, event);
+}
+
+double TuneSynth::TicksPerStep() {
+    const int microsecondsPerBeat = fluid_player_get_midi_tempo(player_);
+    if (microsecondsPerBeat <= 0) {
+        return 0.0;
+    }
+    const double stepSeconds = double(kStepFrames) / sampleRate_;
+    return stepSeconds * 1e6 / microsecondsPerBeat * ticksPerBeat_;
+}
+
+void TuneSynth::LoopBeforeStep() {
+    const double end = totalTicks_ - 1;  // the tune's own end, before the lead-in
+    // Where the tune would stand had every pass started exactly on time: advanced in real time
+    // at the tempo of the steps since the last one, never taken from the player's count.
+    const double ticksPerFrame = TicksPerStep() / kStepFrames;
+    idealTick_ += double(stepFrame_ - idealFrame_) * idealTicksPerFrame_;
+    idealFrame_ = stepFrame_;
+    idealTicksPerFrame_ = ticksPerFrame;
+    // A seek asked for now is made at the step about to be rendered, and the player counts the
+    // new pass from the last whole millisecond of its clock. How far the new pass would lag the
+    // exact time, in ticks, were the seek made `ahead` steps from now:
+    const double framesPerMillisecond = sampleRate_ / 1000.0;
+    auto lag = [&](int ahead) {
+        const long frame = stepFrame_ + long(ahead) * kStepFrames;
+        const double sinceMillisecond =
+            double(frame) - std::floor(double(frame) / framesPerMillisecond) * framesPerMillisecond;
+        return idealTick_ + double(ahead * kStepFrames) * ticksPerFrame - end -
+               sinceMillisecond * ticksPerFrame;
+    };
+    // The seek goes to the step nearest the exact end: each pass starts within half a step of
+    // its time, and the error never adds up since the ideal position ignores the player's. The
+    // player's own count past the end (it reached the tune's end) or below 0 (it overflowed on
+    // an absurd tempo) restarts it all the same.
+    const int tick = fluid_player_get_current_tick(player_);
+    const bool onTime = lag(0) + lag(1) >= 0;
+    if ((onTime || tick < 0 || tick >= totalTicks_) && fluid_player_seek(player_, 0) == FLUID_OK) {
+        // What the step misses or overshoots stays in the ideal position: the next pass makes
+        // up for it. A restart that was not on time starts the count afresh.
+        idealTick_ = onTime ? idealTick_ - end : 0.0;
+    }
+}
+
+void TuneSynth::Silence() {
+    // A reset drops the voices and the reverb and chorus buffers: no tail after a stop.
+    fluid_synth_system_reset(synth_);
+    fluid_player_stop(player_);
+}
+
+void TuneSynth::Start() {
+    AudioThreadLogScope audioThread;
+    Silence();
+    framesSinceStart_ = 0;
+    stepFrame_ = 0;
+    idealFrame_ = 0;
+    idealTick_ = 0.0;
+    idealTicksPerFrame_ = TicksPerStep() / kStepFrames;
+    playing_ = !ended_;
+    fluid_player_seek(player_, 0);
+    if (playing_) {
+        fluid_player_play(player_);
+    }
+}
+
+void TuneSynth::Stop() {
+    AudioThreadLogScope audioThread;
+    playing_ = false;
+    Silence();
+}
+
+void TuneSynth::SetTempo(double factor) {
+    AudioThreadLogScope audioThread;
+    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+}
+
+void TuneSynth::Render(float* stereo, int frames) {
+    AudioThreadLogScope audioThread;
+    // Step by step, so that the loop knows the frame of each step the player takes.
+    for (int done = 0; done < frames; done += kStepFrames) {
+        const int step = std::min(kStepFrames, frames - done);
+        stepFrame_ = framesSinceStart_;
+        if (playing_) {
+            LoopBeforeStep();
+        }
+        float* out = stereo + 2 * done;
+        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        framesSinceStart_ += step;
+    }
+    if (playing_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+        playing_ = false;
+        ended_ = true;
+    }
+}
+
+}  // namespace media

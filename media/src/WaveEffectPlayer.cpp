@@ -1,0 +1,26 @@
+// Finds, decodes and plays an effect, staying quiet about any file it cannot play.
+#include "WaveEffectPlayer.h"
+
+#include "MediaFileLocator.h"
+#include "media/MediaError.h"
+
+namespace media {
+
+WaveEffectPlayer::WaveEffectPlayer(AudioEngine& engine) : engine_(engine) {}
+
+void WaveEffectPlayer::Play(const std::string& bareName, bool wait) {
+    const std::filesystem::path file = LocateMediaFile(bareName);
+    if (file.empty()) {
+        return;
+    }
+    try {
+        const std::optional<AudioEngine::Effect> effect = engine_.LoadEffect(file);
+        if (effect) {
+            engine_.PlayEffect(*effect, wait);
+        }
+    } catch (const MediaError&) {
+        // Effects report nothing, not even a missing audio output.
+    }
+}
+
+}  // namespace media

@@ -1,0 +1,106 @@
+// The real engine on SDL's dummy driver: waits paced by the device, and the no-device fallback.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "SdlAudioOutput.h"
+#include "TActiveMovie.h"
+#include "WaveEffectPlayer.h"
+#include "testing/TestMedia.h"
+
+namespace media::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+using std::chrono::microseconds;
+
+constexpr auto kBuffer = microseconds(Mixer::kFramesPerBuffer * 1000000 / Mixer::kSampleRate);
+// A waiter that is not released by the device is released by its timeout, a whole second after
+// the effect's end; half of that tells the two apart however busy the machine is.
+constexpr auto kReleasedByTimeout = milliseconds(500);
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Runs at a real device's pace without needing a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WriteSineWave(directory.Path() / "tone.wav", 441.0, 0.4, 22050);
+        WriteSineWave(directory.Path() / "long.wav", 441.0, 3.0, 22050);
+    }
+
+    microseconds TimePlay(const std::string& name) {
+        const auto start = Clock::now();
+        effects.Play(name, true);
+        return std::chrono::duration_cast<microseconds>(Clock::now() - start);
+    }
+
+    TemporaryWorkingDirectory directory;
+    AudioEngine engine{TestSoundFonts(), std::make_unique<SdlAudioOutput>()};
+    WaveEffectPlayer effects{engine};
+};
+
+// A waited effect returns at its end, released by the device rather than by the timeout, and not
+// before it has been played.
+TEST_F(AudioDeviceTest, WaitedEffectReturnsAtItsEnd) {
+    TimePlay("tone.wav");  // opens the device and decodes the file
+    const microseconds waited = TimePlay("tone.wav");
+    // The device takes a whole buffer at once, so the last one is handed over up to a buffer
+    // early; SDL's dummy driver also paces its 10.67 ms buffers at 10 ms (15/16 of real time).
+    EXPECT_GE(waited, milliseconds(400) * 15 / 16 - kBuffer);
+    EXPECT_LT(waited, milliseconds(400) + kReleasedByTimeout);
+}
+
+// A waiter is released when a newer effect cuts its effect off.
+TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
+    effects.Play("tone.wav", false);  // opens the device before the timing starts
+    // Decoded beforehand, so the waiter's effect surely starts before the cut.
+    ASSERT_TRUE(engine.LoadEffect(directory.Path() / "long.wav"));
+    std::atomic<bool> asking{false};
+    auto waiter = std::async(std::launch::async, [&] {
+        asking = true;
+        effects.Play("long.wav", true);
+        return Clock::now();
+    });
+    // The waiter's request must reach the device before the cut; once its thread runs, that is
+    // a lookup of a decoded file, far shorter than this.
+    while (!asking) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto cut = Clock::now();
+    effects.Play("tone.wav", false);
+    ASSERT_EQ(waiter.wait_for(milliseconds(1000)), std::future_status::ready);
+    const auto released = waiter.get();
+    EXPECT_GT(released, cut);
+    // Left to play on, the effect would hold its waiter for more than two seconds.
+    EXPECT_LT(released - cut, kReleasedByTimeout);
+}
+
+// When the chosen driver cannot be opened the engine falls back to the silent output and
+// everything still runs: the tune plays, waits still end at real-time pace.
+TEST(AudioFallbackTest, UnavailableDriverFallsBackToSilence) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    WriteSineWave(directory.Path() / "tone.wav", 441.0, 0.3, 48000);
+    auto output = std::make_unique<SdlAudioOutput>("no-such-driver");
+    SdlAudioOutput& device = *output;
+    AudioEngine engine(TestSoundFonts(), std::move(output));
+    TActiveMovie movie(engine);
+    WaveEffectPlayer effects(engine);
+    movie.Run();
+    EXPECT_EQ(device.DriverName(), "silent");
+    const auto start = Clock::now();
+    effects.Play("tone.wav", true);
+    EXPECT_GE(Clock::now() - start, milliseconds(300) * 15 / 16 - kBuffer);
+    movie.Stop();
+}
+
+}  // namespace
+}  // namespace media::test

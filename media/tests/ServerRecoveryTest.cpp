@@ -1,0 +1,194 @@
+// The real output through a private PulseAudio server that is killed and started again.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MixerObserver.h"
+#include "SdlAudioOutput.h"
+#include "TActiveMovie.h"
+#include "testing/TestMedia.h"
+
+namespace media::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A PulseAudio daemon with a null sink in a folder of its own, ended by its pid.
+class PrivateServer {
+public:
+    PrivateServer() {
+        char pattern[] = "/tmp/zumo-test-pulse-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::ofstream(folder_ + "/client.conf") << "autospawn = no\n";
+        setenv("PULSE_SERVER", ("unix:" + folder_ + "/native").c_str(), 1);
+        setenv("PULSE_CLIENTCONFIG", (folder_ + "/client.conf").c_str(), 1);
+    }
+    ~PrivateServer() {
+        Kill();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Returns once clients can connect.
+    void Start() {
+        std::filesystem::remove(folder_ + "/native");
+        // Everything the child needs is made before the fork: the engine's threads run, and a
+        // child of a threaded process may only make async-signal-safe calls before exec.
+        const std::vector<std::string> own = {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH",
+                                              "PULSE_STATE_PATH"};
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (std::find(own.begin(), own.end(), text.substr(0, text.find('='))) == own.end()) {
+                environment.push_back(text);
+            }
+        }
+        for (const std::string& name : own) {
+            environment.push_back(name + "=" + folder_);
+        }
+        std::vector<std::string> arguments = {
+            "pulseaudio",
+            "--daemonize=no",
+            "--system=false",
+            "--exit-idle-time=-1",
+            "-n",
+            "--use-pid-file=no",
+            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + folder_ + "/native",
+            "--load=module-null-sink sink_name=test rate=48000"};
+        const std::vector<char*> argv = Pointers(arguments);
+        const std::vector<char*> envp = Pointers(environment);
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(quiet, STDERR_FILENO);
+            execve(kServerPath, argv.data(), envp.data());
+            _exit(127);
+        }
+        close(quiet);
+        const auto deadline = Clock::now() + 10s;
+        while (!std::filesystem::exists(folder_ + "/native") && Clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    // At once, as a crash would.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    static constexpr const char* kServerPath = "/usr/bin/pulseaudio";
+
+private:
+    // Null-terminated pointers into strings that outlive them.
+    static std::vector<char*> Pointers(std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (std::string& text : strings) {
+            pointers.push_back(text.data());
+        }
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+    std::string folder_;
+    pid_t pid_ = -1;
+};
+
+// Counts the blocks rendered and keeps the latest balance, from the audio thread.
+class BlockCount : public MixerObserver {
+public:
+    void BlockRendered(int, int balance, double) override {
+        balance_.store(balance, std::memory_order_relaxed);
+        blocks_.fetch_add(1, std::memory_order_relaxed);
+    }
+    long Blocks() const { return blocks_.load(); }
+    int Balance() const { return balance_.load(); }
+
+private:
+    std::atomic<long> blocks_{0};
+    std::atomic<int> balance_{0};
+};
+
+bool WaitForDriver(SdlAudioOutput& output, const std::string& name, Clock::duration patience) {
+    const auto deadline = Clock::now() + patience;
+    while (output.DriverName() != name) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+bool HavePulseAudio() {
+    return access(PrivateServer::kServerPath, X_OK) == 0;
+}
+
+// A killed server sends the output to the silent one at once; the server started again is found
+// within the retry interval plus the open; the mixer plays on throughout with its balance, and
+// requests made meanwhile reach it. Under ThreadSanitizer it also hunts races in the reopen.
+TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
+    if (!HavePulseAudio()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+    }
+    PrivateServer server;
+    server.Start();
+    unsetenv("SDL_AUDIODRIVER");
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    auto owned = std::make_unique<SdlAudioOutput>();
+    SdlAudioOutput& output = *owned;
+    AudioEngine engine(TestSoundFonts(), std::move(owned));
+    BlockCount blocks;
+    engine.SetObserver(&blocks);
+    TActiveMovie movie(engine);
+    movie.SetBalance(-1000);
+    movie.Run();
+    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
+
+    server.Kill();
+    // The loss is looked for every 100 ms; SDL notices it within a buffer or two.
+    ASSERT_TRUE(WaitForDriver(output, "silent", 2s));
+    const long silentFrom = blocks.Blocks();
+    movie.SetBalance(500);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_GT(blocks.Blocks(), silentFrom) << "the silent output keeps the mixer going";
+    EXPECT_EQ(blocks.Balance(), 500) << "requests reach the mixer while silent";
+
+    server.Start();
+    const auto startedAt = Clock::now();
+    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
+    const auto back = Clock::now() - startedAt;
+#ifndef __SANITIZE_THREAD__
+    // One retry interval and an open. Under ThreadSanitizer everything runs several times
+    // slower: there the test hunts races, not time.
+    EXPECT_LT(back, 2s);
+#endif
+    // The test's null sink takes a new stream's data only after its current block, up to 2 s.
+    const long playingFrom = blocks.Blocks();
+    const auto deadline = Clock::now() + 3s;
+    while (blocks.Blocks() < playingFrom + 10 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GE(blocks.Blocks(), playingFrom + 10) << "the server's device feeds the mixer";
+    EXPECT_EQ(blocks.Balance(), 500) << "the balance carried over";
+    movie.Stop();
+}
+
+}  // namespace
+}  // namespace media::test

@@ -1,0 +1,219 @@
+// What Run does when the tune or the SoundFont cannot be used, and that loading waits for Run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "MidiFileCheck.h"
+#include "TActiveMovie.h"
+#include "testing/TestMedia.h"
+
+namespace media::test {
+namespace {
+
+// The text of the MediaError that Run raises, or "" when it raises none.
+std::string RunError(TActiveMovie& movie) {
+    try {
+        movie.Run();
+    } catch (const MediaError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// A standard MIDI file of the given tracks (each a list of events, end of track included).
+std::vector<unsigned char> MidiFile(std::uint16_t format, std::uint16_t division,
+                                    const std::vector<std::vector<unsigned char>>& tracks) {
+    std::vector<unsigned char> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
+    for (std::uint16_t value : {format, std::uint16_t(tracks.size()), division}) {
+        bytes.push_back(static_cast<unsigned char>(value >> 8));
+        bytes.push_back(static_cast<unsigned char>(value));
+    }
+    for (const std::vector<unsigned char>& track : tracks) {
+        bytes.insert(bytes.end(), {'M', 'T', 'r', 'k'});
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<unsigned char>(track.size() >> shift));
+        }
+        bytes.insert(bytes.end(), track.begin(), track.end());
+    }
+    return bytes;
+}
+
+// A short note at tick 0, then the end a beat later.
+const std::vector<unsigned char> kOneNote = {0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80,
+                                             0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+
+// A missing, empty, foreign or damaged tune makes Run raise an error naming the tune. (A name
+// of its own: the build tree's data folder beside bin/ holds the real "back.mid".)
+TEST(TuneLoadingTest, UnusableTuneRaisesAClearError) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;  // empty name: no file at all
+        bool write;
+        const char* expected;
+    };
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "good.mid");
+    std::vector<unsigned char> truncated = ReadBytes(directory.Path() / "good.mid");
+    truncated.resize(truncated.size() - 5);
+    const Case cases[] = {
+        {"missing", {}, false, "\"media-test.mid\" was found neither"},
+        {"empty", {}, true, "is not a MIDI file"},
+        {"text",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'},
+         true,
+         "is not a MIDI file"},
+        {"truncated", truncated, true, "is not a MIDI file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(directory.Path() / "media-test.mid");
+        if (c.write) {
+            WriteBytes(directory.Path() / "media-test.mid", c.bytes);
+        }
+        PulledEngine pulled;
+        TActiveMovie movie(*pulled.engine, "media-test.mid");
+        const std::string error = RunError(movie);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_NE(error.find("media-test.mid"), std::string::npos) << error;
+        EXPECT_FALSE(pulled.engine->HasTune());
+    }
+}
+
+// The hostile tunes that once hung, flooded or starved the game: each is refused at Run with an
+// error naming the file and saying why, or plays; neither Run nor the blocks that follow take
+// long (the faults took seconds, or forever).
+TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::uintmax_t fileSize;  // larger than the bytes: the rest is zeros
+        const char* expected;     // null: the tune plays
+    };
+    std::vector<unsigned char> million = {0x00, 0x90, 0x3C, 0x40};
+    for (int note = 1; note < 1000000; ++note) {
+        million.insert(million.end(), {0x00, 0x3C, 0x40});  // running status
+    }
+    million.insert(million.end(), {0x00, 0xFF, 0x2F, 0x00});
+    std::vector<std::vector<unsigned char>> manyTracks(128, kOneNote);
+    const std::vector<unsigned char> fastTempo = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01};
+    std::vector<unsigned char> fastTempoTune = fastTempo;
+    fastTempoTune.insert(fastTempoTune.end(), kOneNote.begin(), kOneNote.end());
+    // A 60 MB track: only its header is written, the file is sparse.
+    std::vector<unsigned char> hugeTrack = MidiFile(0, 480, {{}});
+    hugeTrack[18] = 0x03;
+    hugeTrack[19] = 0x93;
+    const Case cases[] = {
+        {"bad variable-length number (30 bytes)",
+         MidiFile(0, 480, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x90, 0x3C, 0x40}}), 0, "it has no note"},
+        {"no events (26 bytes)", MidiFile(0, 480, {{0x00, 0xFF, 0x2F, 0x00}}), 0, "it has no note"},
+        {"SMPTE time division", MidiFile(0, 0xE728, {kOneNote}), 0, "ticks a beat"},
+        {"128 tracks", MidiFile(1, 480, manyTracks), 0, "cannot be played"},
+        {"lasts 0 ticks", MidiFile(0, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00}}), 0,
+         "it lasts no time"},
+        {"1 000 000 note-ons at tick 0", MidiFile(0, 480, {million}), 0, "too many notes at once"},
+        {"60 MB single track", hugeTrack, 60000000, "larger than 4 MB"},
+        {"1 GiB: a tune, then zeros", MidiFile(0, 480, {kOneNote}), std::uintmax_t{1} << 30,
+         nullptr},
+        {"a beat of 1 microsecond", MidiFile(0, 480, {fastTempoTune}), 0, nullptr},
+    };
+    TemporaryWorkingDirectory directory;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = directory.Path() / "media-test.mid";
+        WriteBytes(file, c.bytes);
+        if (c.fileSize > c.bytes.size()) {
+            std::filesystem::resize_file(file, c.fileSize);
+        }
+        PulledEngine pulled;
+        // A refused tune first: the SoundFont has loaded (and stays) before the time is taken.
+        WriteBytes(directory.Path() / "empty.mid", MidiFile(0, 480, {{0x00, 0xFF, 0x2F, 0x00}}));
+        TActiveMovie warmUp(*pulled.engine, "empty.mid");
+        ASSERT_NE(RunError(warmUp), "");
+        TActiveMovie movie(*pulled.engine, "media-test.mid");
+        const auto start = std::chrono::steady_clock::now();
+        const std::string error = RunError(movie);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        if (c.expected != nullptr) {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+            EXPECT_NE(error.find("media-test.mid"), std::string::npos) << error;
+            EXPECT_FALSE(pulled.engine->HasTune());
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(pulled.engine->HasTune());
+        }
+        // Two seconds of blocks, as the device would ask for them, in well under that.
+        const auto rendering = std::chrono::steady_clock::now();
+        const std::vector<float> played = pulled.output->Pull(2 * Mixer::kSampleRate);
+        EXPECT_LT(std::chrono::steady_clock::now() - rendering, std::chrono::seconds(1));
+        EXPECT_EQ(IsDigitalSilence(played), c.expected != nullptr);
+        std::filesystem::remove(file);
+    }
+}
+
+// Whatever follows the last track is not part of the tune.
+TEST(TuneLoadingTest, TheTuneEndsWithItsLastTrack) {
+    std::vector<unsigned char> bytes = MidiFile(1, 480, {kOneNote, kOneNote});
+    const std::size_t length = bytes.size();
+    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    EXPECT_EQ(StandardMidiFileLength(bytes), length);
+    bytes.resize(length - 1);
+    EXPECT_EQ(StandardMidiFileLength(bytes), 0u);
+}
+
+// With no SoundFont anywhere on the search list, Run names the package to install.
+TEST(TuneLoadingTest, MissingSoundFontNamesThePackage) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    auto output = std::make_unique<PulledOutput>();
+    AudioEngine engine({directory.Path() / "none.sf2", "/nonexistent/default-GM.sf2"},
+                       std::move(output));
+    TActiveMovie movie(engine);
+    const std::string error = RunError(movie);
+    EXPECT_NE(error.find("timgm6mb-soundfont"), std::string::npos) << error;
+    EXPECT_NE(error.find("SoundFont"), std::string::npos) << error;
+}
+
+// A file on the list that is no SoundFont is refused with the same advice.
+TEST(TuneLoadingTest, DamagedSoundFontNamesThePackage) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    WriteBytes(directory.Path() / "broken.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
+    AudioEngine engine({directory.Path() / "broken.sf2"}, std::make_unique<PulledOutput>());
+    TActiveMovie movie(engine);
+    EXPECT_NE(RunError(movie).find("timgm6mb-soundfont"), std::string::npos);
+}
+
+// Creating the player touches neither the tune nor the output (the SoundFont loads on a thread
+// of its own): the window shows fast.
+TEST(TuneLoadingTest, NothingLoadsBeforeTheFirstRun) {
+    TemporaryWorkingDirectory directory;
+    PulledEngine pulled;
+    TActiveMovie movie(*pulled.engine);
+    movie.SetBalance(-500);
+    movie.SetRate(2.0);
+    movie.Stop();
+    EXPECT_FALSE(pulled.engine->HasTune());
+    EXPECT_FALSE(pulled.output->Started());
+    // The tune may even appear after the window opened.
+    WriteTestTune(directory.Path() / "back.mid");
+    movie.Run();
+    EXPECT_TRUE(pulled.engine->HasTune());
+    EXPECT_TRUE(pulled.output->Started());
+}
+
+// The structural check accepts a tune of several tracks and refuses a missing track.
+TEST(TuneLoadingTest, MidiCheckCountsTheTracks) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "one.mid");
+    std::vector<unsigned char> bytes = ReadBytes(directory.Path() / "one.mid");
+    EXPECT_TRUE(IsStandardMidiFile(bytes));
+    bytes[11] = 2;  // claims a second track that is not there
+    EXPECT_FALSE(IsStandardMidiFile(bytes));
+    const std::vector<unsigned char> track(bytes.begin() + 14, bytes.end());
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    EXPECT_TRUE(IsStandardMidiFile(bytes));
+}
+
+}  // namespace
+}  // namespace media::test
