@@ -61,17 +61,17 @@ std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
     return LoadSynth(soundFontCandidates_);
 }
 
-std::string AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
+std::string AudioEngine::LoadTune(const MidiTune& tune) {
     if (mixer_.HasTune()) {
         return "";
     }
-    std::unique_ptr<TuneSynth> tune = TakeSynth();
-    std::string refusal = tune->LoadTune(midi);
+    std::unique_ptr<TuneSynth> synth = TakeSynth();
+    std::string refusal = synth->LoadTune(tune);
     if (!refusal.empty()) {
-        spareSynth_ = std::move(tune);
+        spareSynth_ = std::move(synth);
         return refusal;
     }
-    mixer_.InstallTune(std::move(tune));
+    mixer_.InstallTune(std::move(synth));
     return "";
 }
 

@@ -12,8 +12,9 @@
 //          mutex inside Start. Waits: for the SoundFont future at the first Run; WaitUntilDone
 //          polls an atomic (at most the effect's length plus a second).
 // Tune preparation (on the window thread, at the first Run, before the hand-over):
-//   runs:  reading (at most 4 MB), the chunk check, TuneSynth::LoadTune: the tune's scan, the
-//          player reading it and taking its first step, all off the audio thread.
+//   runs:  reading (at most 4 MB) into its one form (ReadMidiTune), TuneSynth::LoadTune: the
+//          tune's scan, the player reading it and taking its first step, the samples of the
+//          presets it selects loaded and pinned, all off the audio thread.
 //   locks: none.
 // SoundFont loader (std::async from the constructor):
 //   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
@@ -76,7 +77,7 @@ public:
     // thread; later calls do nothing. Returns why the tune cannot be played, or an empty string
     // when it is installed. Throws MediaError when no General MIDI SoundFont is found or it
     // cannot be loaded.
-    std::string LoadTune(const std::vector<unsigned char>& midi);
+    std::string LoadTune(const MidiTune& tune);
     bool HasTune() const { return mixer_.HasTune(); }
 
     // Requests heard from the next block on.

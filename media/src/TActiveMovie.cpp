@@ -3,8 +3,9 @@
 
 #include <cmath>
 
+#include "FileBytes.h"
 #include "MediaFileLocator.h"
-#include "MidiFileCheck.h"
+#include "MidiTune.h"
 #include "media/MediaError.h"
 
 namespace media {
@@ -34,19 +35,19 @@ void TActiveMovie::LoadTune() {
                          "data folder (../share/zumobuster beside the program).");
     }
     // One byte past the limit tells a tune that is too large from one that just fits.
-    std::vector<unsigned char> midi = ReadFileStart(file, kLargestTuneBytes + 1);
-    const std::size_t length = StandardMidiFileLength(midi);
-    if (length == 0) {
-        if (midi.size() > kLargestTuneBytes) {
+    std::vector<unsigned char> bytes = ReadFileStart(file, kLargestTuneBytes + 1);
+    const bool tooLarge = bytes.size() > kLargestTuneBytes;
+    // Whatever follows the last track is no part of the tune: the player never sees it.
+    const std::optional<MidiTune> tune = ReadMidiTune(std::move(bytes));
+    if (!tune) {
+        if (tooLarge) {
             throw MediaError("The tune \"" + file.string() +
                              "\" cannot be played: it is larger than " +
                              std::to_string(kLargestTuneBytes / (1024 * 1024)) + " MB.");
         }
         throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
     }
-    // Whatever follows the last track is no part of the tune: the player never sees it.
-    midi.resize(length);
-    const std::string refusal = engine_.LoadTune(midi);
+    const std::string refusal = engine_.LoadTune(*tune);
     if (!refusal.empty()) {
         throw MediaError("The tune \"" + file.string() + "\" cannot be played: " + refusal + ".");
     }
