@@ -1,6 +1,7 @@
 // Looks over a tune read into its one form to see what playing it would cost and need.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <optional>
 #include <vector>
