@@ -61,22 +61,18 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 
 bool KeyPreview::KeyForOpenMenu(QObject& watched, QEvent& event) {
     const auto& key = static_cast<const QKeyEvent&>(event);
-    // Every branch below consumes the event at its first receiver and hands it on itself, so
-    // the key handlers and the modifier record see each event once.
-    const bool press = key.type() == QEvent::KeyPress;
-    if (!press) {
+    if (key.type() == QEvent::KeyRelease) {
         // The menu takes the key-downs it needs, but a key-up is the game's all the same: a
         // charge whose Ctrl is let go over an open menu is judged as it would be without one,
-        // and F10, which opened the menu on its key-down, sees its key-up.
+        // and F10, which opened the menu on its key-down, sees its key-up. Taken at its first
+        // receiver and handed on from here, so that its climb through the parents is not seen
+        // again.
         if (!desktop::IsRepeatedRelease(key)) {
             HandToKeyHandlers(key);
         }
         HandOn(watched, event);
         return true;
     }
-    // Seen, so that a Ctrl pressed over the menu is held when the menu closes; the menu's keys
-    // are not the game's.
-    translation_.ModifiersOf(key);
     // While a menu is open every key-down is the menu's: the arrows move between and into the
     // menus, Enter chooses. An open drop-down hands the arrows it cannot use to the menu bar,
     // which is a widget of this window: they must not turn the player on their way.
@@ -101,8 +97,9 @@ bool KeyPreview::KeyForOpenMenu(QObject& watched, QEvent& event) {
         HandOn(menuBar_, event);
         return true;
     }
-    HandOn(watched, event);
-    return true;
+    // On its way as the toolkit sends it: the drop-down hands some keys on to the bar, which
+    // must meet this filter again.
+    return false;
 }
 
 void KeyPreview::HandToKeyHandlers(const QKeyEvent& key) {

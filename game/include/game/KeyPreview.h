@@ -28,7 +28,8 @@ private:
 
     // A drop-down is open, or the menu bar holds the focus and a highlighted item.
     bool MenuIsOpen() const;
-    // A key event while a menu is open: key-downs are the menu's, key-ups go to both.
+    // A key event while a menu is open: key-downs are the menu's, key-ups go to both. The
+    // modifier record misses the key-downs; the state the next key carries mends it.
     bool KeyForOpenMenu(QObject& watched, QEvent& event);
     // FormKeyDown or FormKeyUp, with the key's code and the modifiers held.
     void HandToKeyHandlers(const QKeyEvent& key);
