@@ -142,9 +142,7 @@ void KeyPreview::CloseMenus() {
         // Closing the drop-downs normally clears the bar too; an Escape of its own clears it
         // without leaving it waiting for the next drop-down.
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        forwarding_ = true;
-        QCoreApplication::sendEvent(&menuBar_, &escape);
-        forwarding_ = false;
+        HandOn(menuBar_, escape);
     }
     altAlone_ = false;
     GiveFocusBack();

@@ -49,7 +49,7 @@ private:
     QMenuBar& menuBar_;
     desktop::KeyTranslation translation_;
     bool altAlone_ = false;    // Alt is down and no other key was pressed since
-    bool forwarding_ = false;  // a key is on its way to the menu bar
+    bool forwarding_ = false;  // a key is being handed on by HandOn
     QTimer giveFocusBack_;
 };
 
