@@ -3,12 +3,11 @@
 import os
 import shutil
 import sys
-import time
 
 import capture
 import grid
+from game_play import GamePlay
 from harness import BIN_DIR, GAME_TITLE, DesktopTestCase, wait_until
-from test_game import GamePlay
 from test_guide import SHOT_TITLE, GuideTestCase
 
 SILENT = 1e-4  # peak sample value below which nothing is heard
@@ -107,11 +106,14 @@ class BothCtrlKeysTest(GuideTestCase):
 
         pressed_at = self.guide.capture.frames()
         self.desktop.xdotool("keydown", "Control_L", "keydown", "Control_R")
-        time.sleep(0.5)
+        # The keys are held for as long as the guide's sound runs on, the clock this test hears
+        # the judgement on.
+        self.guide.wait_for_frames(pressed_at + capture.RATE // 2)
         self.desktop.xdotool("keyup", "Control_L")
-        time.sleep(0.3)
+        self.guide.wait_for_frames(pressed_at + int(2.5 * capture.RATE))
+        # Had the first release been judged, the title would be the shot's and the second
+        # release, below, would play nothing.
         title_after_first = self.page()[0][0]
-        time.sleep(1.7)
         self.desktop.xdotool("keyup", "Control_R")
         released_at = self.guide.capture.frames()
         end = released_at + int(1.3 * capture.RATE)

@@ -194,9 +194,9 @@ class NoAudioDeviceGuideTest(GuideTestCase):
         # With no audio device to open, the guide shows no error box: the pages turn, the demos'
         # bars move, stop and play switch the player, and a charge still sets the shot title.
         started = time.monotonic()
-        # The tune is started once the window is shown: an error would come up then.
+        # The tune is started once the window is shown, and the player shows it plays only once
+        # the start has returned: an error of the start would be on screen by then.
         wait_until(lambda: self.indicator() == "演奏中", 5, "the player to show it plays")
-        time.sleep(1.0)
         self.assert_no_error_box("after the start")
         self.wait_for_page(0)
         self.press("次に")

@@ -5,9 +5,9 @@ import signal
 import subprocess
 import sys
 
-import test_game
+import test_game_menu
+from game_play import GamePlay
 from harness import DesktopTestCase, Timeout, stop_process, wait_until
-from test_game import GamePlay
 
 
 def report(text):
@@ -17,7 +17,7 @@ def report(text):
 class SignalTest(DesktopTestCase, GamePlay):
 
     # Imported as a function, not as the scenario class, which would run here too.
-    settings = test_game.OptionsTest.settings
+    settings = test_game_menu.OptionsTest.settings
 
     def test_each_stop_signal_saves_the_options_and_exits_zero(self):
         # SIGTERM, SIGHUP and SIGINT each run the close query: the option just chosen on the menu
@@ -52,7 +52,7 @@ class SignalTest(DesktopTestCase, GamePlay):
 class SaveRequestTest(DesktopTestCase, GamePlay):
     """A session manager of the test's own (e2e/session_manager) with the game as its client."""
 
-    settings = test_game.OptionsTest.settings
+    settings = test_game_menu.OptionsTest.settings
 
     def start_manager(self):
         build = os.environ.get("ZUMO_BUILD_DIR",

@@ -1,8 +1,6 @@
 // Turns the toolkit's key events into the virtual-key codes and modifier sets the rules use.
 #include "desktop/KeyTranslation.h"
 
-#include "desktop/HeldModifierKeys.h"
-
 namespace desktop {
 namespace {
 
@@ -137,7 +135,7 @@ rules::KeyCode VirtualKeyOf(const QKeyEvent& event) {
     return MainKeyCodeOf(event.key());
 }
 
-rules::Modifiers ModifiersOf(const QKeyEvent& event) {
+rules::Modifiers KeyTranslation::ModifiersOf(const QKeyEvent& event) {
     // The state as the event carries it: QKeyEvent::modifiers() flips a modifier key's own flag,
     // which hides whether the other key of the pair was down.
     const Qt::KeyboardModifiers flags = static_cast<const QInputEvent&>(event).modifiers();
@@ -151,15 +149,14 @@ rules::Modifiers ModifiersOf(const QKeyEvent& event) {
     // and after a key-up only while another key of that kind is still down. An auto-repeated
     // release comes while the key is still held.
     const bool down = event.type() == QEvent::KeyPress || event.isAutoRepeat();
-    static HeldModifierKeys held;
     switch (event.key()) {
         case Qt::Key_Shift:
-            modifiers.Shift = held.Update(HeldModifierKeys::Kind::Shift, KeyIdentity(event), down,
-                                          modifiers.Shift);
+            modifiers.Shift = held_.Update(HeldModifierKeys::Kind::Shift, KeyIdentity(event), down,
+                                           modifiers.Shift);
             break;
         case Qt::Key_Control:
-            modifiers.Ctrl =
-                held.Update(HeldModifierKeys::Kind::Ctrl, KeyIdentity(event), down, modifiers.Ctrl);
+            modifiers.Ctrl = held_.Update(HeldModifierKeys::Kind::Ctrl, KeyIdentity(event), down,
+                                          modifiers.Ctrl);
             break;
         case Qt::Key_Alt:
             modifiers.Alt = down;
@@ -167,8 +164,8 @@ rules::Modifiers ModifiersOf(const QKeyEvent& event) {
         default:
             // Any other key's flags tell what is held; a release the window never saw (it
             // happened in another window) is forgotten here.
-            held.Confirm(HeldModifierKeys::Kind::Shift, modifiers.Shift);
-            held.Confirm(HeldModifierKeys::Kind::Ctrl, modifiers.Ctrl);
+            held_.Confirm(HeldModifierKeys::Kind::Shift, modifiers.Shift);
+            held_.Confirm(HeldModifierKeys::Kind::Ctrl, modifiers.Ctrl);
             break;
     }
     return modifiers;

@@ -68,8 +68,9 @@ TEST(KeyTranslation, DerivesModifiersFromTheKeyAndTheFlags) {
         {QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, none},
     };
     for (const ModifierCase& c : cases) {
+        desktop::KeyTranslation translation;
         const QKeyEvent event(c.type, c.qtKey, c.flags);
-        const rules::Modifiers got = desktop::ModifiersOf(event);
+        const rules::Modifiers got = translation.ModifiersOf(event);
         EXPECT_EQ(got, c.expected)
             << "Qt key 0x" << std::hex << c.qtKey << " type " << c.type << " shift " << got.Shift
             << " ctrl " << got.Ctrl << " alt " << got.Alt;
@@ -132,12 +133,33 @@ TEST(KeyTranslation, OneOfTwoHeldModifierKeysReleasedLeavesItHeld) {
         {"left Ctrl down, nothing held before", kPress, kControlL, noFlags, ctrl},
         {"left Ctrl up", kRelease, kControlL, ctrlFlag, none},
     };
+    desktop::KeyTranslation translation;
     for (const HeldKeyStep& step : steps) {
         const QKeyEvent event = desktop::test::X11KeyEvent(step.type, step.key, step.before);
-        const rules::Modifiers got = desktop::ModifiersOf(event);
+        const rules::Modifiers got = translation.ModifiersOf(event);
         EXPECT_EQ(got, step.expected)
             << step.what << ": shift " << got.Shift << " ctrl " << got.Ctrl << " alt " << got.Alt;
     }
+}
+
+// Each window follows the modifier keys it was shown: both Ctrl keys held in one window leave
+// the other's record empty, so the release of one of them there ends Ctrl.
+TEST(KeyTranslation, EachTranslationKeepsItsOwnHeldKeys) {
+    using desktop::test::kControlL;
+    using desktop::test::kControlR;
+    desktop::KeyTranslation first;
+    desktop::KeyTranslation second;
+    const auto event = [](QEvent::Type type, const desktop::test::X11Key& key,
+                          Qt::KeyboardModifiers before) {
+        return desktop::test::X11KeyEvent(type, key, before);
+    };
+    first.ModifiersOf(event(QEvent::KeyPress, kControlL, Qt::NoModifier));
+    first.ModifiersOf(event(QEvent::KeyPress, kControlR, Qt::ControlModifier));
+
+    EXPECT_FALSE(
+        second.ModifiersOf(event(QEvent::KeyRelease, kControlL, Qt::ControlModifier)).Ctrl);
+    EXPECT_TRUE(first.ModifiersOf(event(QEvent::KeyRelease, kControlL, Qt::ControlModifier)).Ctrl)
+        << "the right Ctrl is still down in the first window";
 }
 
 }  // namespace

@@ -36,63 +36,88 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (forwarding_) {
-        // A key handed to the menu bar below: the bar may ignore it and let it climb to the
-        // window, where it ends.
-        return false;
-    }
-    if (MenuIsOpen()) {
-        // While a menu is open every key is the menu's: the arrows move between and into the
-        // menus, Enter chooses. An open drop-down hands the arrows it cannot use to the menu
-        // bar, which is a widget of this window: they must not turn the player on their way.
-        const bool dropDownOpen = QApplication::activePopupWidget() != nullptr;
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (dropDownOpen && type == QEvent::KeyPress && key.key() == Qt::Key_Escape) {
-            // One Escape gives the keys back to the game, rather than leaving the menu bar
-            // highlighted and holding the keyboard as the toolkit would.
-            CloseMenus();
-            return true;
-        }
-        const bool sideways = key.key() == Qt::Key_Left || key.key() == Qt::Key_Right;
-        if (dropDownOpen && watched == &menuBar_ && type == QEvent::KeyPress && sideways) {
-            // A drop-down hands the bar the arrows it has no use for. The bar would open the
-            // next menu on its first item, and a screen reader would say that item and never
-            // the menu reached; opened as F10 opens one, it is the menu's name that is said.
-            MoveAlongBar(key.key() == Qt::Key_Right ? 1 : -1);
-            return true;
-        }
-        if (!dropDownOpen && watched != &menuBar_) {
-            // An item of the bar itself is highlighted (ヘルプ has no drop-down) while the
-            // window keeps the focus: the bar takes the keys all the same.
-            forwarding_ = true;
-            QCoreApplication::sendEvent(&menuBar_, event);
-            forwarding_ = false;
-            return true;
-        }
-        return false;
-    }
-    // The window's menu shortcuts (F5, Ctrl+Q) were served before a key-down gets here, and
-    // events bound for the widgets of other windows (an open drop-down menu) are theirs.
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_) {
+        // A key handed on below: it may be ignored and climb to the window, where it ends.
         return false;
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (MenuIsOpen()) {
+        return KeyForOpenMenu(*watched, *event);
+    }
+    // The window's menu shortcuts (F5, Ctrl+Q) were served before a key-down gets here, and
+    // events bound for the widgets of other windows are theirs.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_) {
+        return false;
+    }
     // A held key repeats its key-down only; the handlers expect one key-up, at the real release.
     if (desktop::IsRepeatedRelease(key)) {
         return true;
     }
+    HandToKeyHandlers(key);
+    OpenMenuFromKeyboard(key);
+    // Consumed here, so the menu bar never takes the arrows and no event is seen twice on its
+    // way up through the parents.
+    return true;
+}
+
+bool KeyPreview::KeyForOpenMenu(QObject& watched, QEvent& event) {
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.type() == QEvent::KeyRelease) {
+        // The menu takes the key-downs it needs, but a key-up is the game's all the same: a
+        // charge whose Ctrl is let go over an open menu is judged as it would be without one,
+        // and F10, which opened the menu on its key-down, sees its key-up. Taken at its first
+        // receiver and handed on from here, so that its climb through the parents is not seen
+        // again.
+        if (!desktop::IsRepeatedRelease(key)) {
+            HandToKeyHandlers(key);
+        }
+        HandOn(watched, event);
+        return true;
+    }
+    // While a menu is open every key-down is the menu's: the arrows move between and into the
+    // menus, Enter chooses. An open drop-down hands the arrows it cannot use to the menu bar,
+    // which is a widget of this window: they must not turn the player on their way.
+    const bool dropDownOpen = QApplication::activePopupWidget() != nullptr;
+    if (dropDownOpen && key.key() == Qt::Key_Escape) {
+        // One Escape gives the keys back to the game, rather than leaving the menu bar
+        // highlighted and holding the keyboard as the toolkit would.
+        CloseMenus();
+        return true;
+    }
+    const bool sideways = key.key() == Qt::Key_Left || key.key() == Qt::Key_Right;
+    if (dropDownOpen && &watched == &menuBar_ && sideways) {
+        // A drop-down hands the bar the arrows it has no use for. The bar would open the next
+        // menu on its first item, and a screen reader would say that item and never the menu
+        // reached; opened as F10 opens one, it is the menu's name that is said.
+        MoveAlongBar(key.key() == Qt::Key_Right ? 1 : -1);
+        return true;
+    }
+    if (!dropDownOpen && &watched != &menuBar_) {
+        // An item of the bar itself is highlighted (ヘルプ has no drop-down) while the window
+        // keeps the focus: the bar takes the keys all the same.
+        HandOn(menuBar_, event);
+        return true;
+    }
+    // On its way as the toolkit sends it: the drop-down hands some keys on to the bar, which
+    // must meet this filter again.
+    return false;
+}
+
+void KeyPreview::HandToKeyHandlers(const QKeyEvent& key) {
     const rules::KeyCode code = desktop::VirtualKeyOf(key);
-    const rules::Modifiers modifiers = desktop::ModifiersOf(key);
+    const rules::Modifiers modifiers = translation_.ModifiersOf(key);
     desktop::ReportErrors([&] {
-        if (type == QEvent::KeyPress) {
+        if (key.type() == QEvent::KeyPress) {
             keys_.FormKeyDown(code, modifiers);
         } else {
             keys_.FormKeyUp(code, modifiers);
         }
     });
-    OpenMenuFromKeyboard(key);
-    // Consumed here, so the menu bar never takes the arrows and no event is seen twice on its
-    // way up through the parents.
-    return true;
+}
+
+void KeyPreview::HandOn(QObject& receiver, QEvent& event) {
+    forwarding_ = true;
+    QCoreApplication::sendEvent(&receiver, &event);
+    forwarding_ = false;
 }
 
 bool KeyPreview::MenuIsOpen() const {
@@ -117,9 +142,7 @@ void KeyPreview::CloseMenus() {
         // Closing the drop-downs normally clears the bar too; an Escape of its own clears it
         // without leaving it waiting for the next drop-down.
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        forwarding_ = true;
-        QCoreApplication::sendEvent(&menuBar_, &escape);
-        forwarding_ = false;
+        HandOn(menuBar_, escape);
     }
     altAlone_ = false;
     GiveFocusBack();

@@ -11,37 +11,47 @@ using rules::GameOptions;
 using rules::LoudnessOption;
 using rules::MovementOption;
 
+// What choosing an item does beyond its mark and the options record; most items do nothing more.
+using ItemAction = void (*)(rules::GameOutputs&);
+
 // One radio item of the options menu: the stored code it stands for, what it means to the rules,
-// and its click handler. The one place that ties items, codes and options together.
+// what choosing it does at once, and its click handler. The one place that ties items, codes,
+// options and actions together.
 struct OptionItem {
     QAction* MainMenuItems::*item;
     std::uint8_t OptionCodes::*field;
     std::uint8_t code;
     void (*mirror)(GameOptions&);
+    ItemAction action;
     void (OptionsMenu::*click)();
 };
 
+// Showing coordinates again writes nothing now: they come back with the next refresh. Hiding
+// them empties the panels even when "hide" was already chosen.
 constexpr OptionItem kOptionItems[] = {
     {&MainMenuItems::K6, &OptionCodes::EMOVE, 1,
-     [](GameOptions& o) { o.Movement = MovementOption::Still; }, &OptionsMenu::K6Click},
+     [](GameOptions& o) { o.Movement = MovementOption::Still; },
+     [](rules::GameOutputs& out) { out.SetDriftInterval(0); }, &OptionsMenu::K6Click},
     {&MainMenuItems::K7, &OptionCodes::EMOVE, 2,
-     [](GameOptions& o) { o.Movement = MovementOption::Little; }, &OptionsMenu::K7Click},
+     [](GameOptions& o) { o.Movement = MovementOption::Little; },
+     [](rules::GameOutputs& out) { out.SetDriftInterval(2000); }, &OptionsMenu::K7Click},
     {&MainMenuItems::K8, &OptionCodes::EMOVE, 3,
-     [](GameOptions& o) { o.Movement = MovementOption::Closing; }, &OptionsMenu::K8Click},
+     [](GameOptions& o) { o.Movement = MovementOption::Closing; },
+     [](rules::GameOutputs& out) { out.SetDriftInterval(1000); }, &OptionsMenu::K8Click},
     {&MainMenuItems::K9, &OptionCodes::ZAHYO, 1, [](GameOptions& o) { o.ShowCoordinates = true; },
-     &OptionsMenu::K9Click},
+     nullptr, &OptionsMenu::K9Click},
     {&MainMenuItems::K12, &OptionCodes::ZAHYO, 4, [](GameOptions& o) { o.ShowCoordinates = false; },
-     &OptionsMenu::K12Click},
+     [](rules::GameOutputs& out) { out.SetCoords("", ""); }, &OptionsMenu::K12Click},
     {&MainMenuItems::K14, &OptionCodes::CHARGE, 1, [](GameOptions& o) { o.ChargeRequired = false; },
-     &OptionsMenu::K14Click},
+     nullptr, &OptionsMenu::K14Click},
     {&MainMenuItems::K15, &OptionCodes::CHARGE, 2, [](GameOptions& o) { o.ChargeRequired = true; },
-     &OptionsMenu::K15Click},
+     nullptr, &OptionsMenu::K15Click},
     {&MainMenuItems::K17, &OptionCodes::SOUND, 1,
-     [](GameOptions& o) { o.Loudness = LoudnessOption::Loud; }, &OptionsMenu::K17Click},
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Loud; }, nullptr, &OptionsMenu::K17Click},
     {&MainMenuItems::K18, &OptionCodes::SOUND, 2,
-     [](GameOptions& o) { o.Loudness = LoudnessOption::Normal; }, &OptionsMenu::K18Click},
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Normal; }, nullptr, &OptionsMenu::K18Click},
     {&MainMenuItems::K19, &OptionCodes::SOUND, 3,
-     [](GameOptions& o) { o.Loudness = LoudnessOption::Quiet; }, &OptionsMenu::K19Click},
+     [](GameOptions& o) { o.Loudness = LoudnessOption::Quiet; }, nullptr, &OptionsMenu::K19Click},
 };
 
 }  // namespace
@@ -77,64 +87,53 @@ void OptionsMenu::CollectOptions(OptionCodes& codes) const {
 }
 
 void OptionsMenu::ApplyMoveOption() {
-    if (items_.K6->isChecked())
-        outputs_.SetDriftInterval(0);
-    if (items_.K7->isChecked())
-        outputs_.SetDriftInterval(2000);
-    if (items_.K8->isChecked())
-        outputs_.SetDriftInterval(1000);
+    // The marked movement item's own action sets its interval.
+    for (const OptionItem& row : kOptionItems) {
+        if (row.field == &OptionCodes::EMOVE && (items_.*row.item)->isChecked()) {
+            row.action(outputs_);
+        }
+    }
 }
 
 void OptionsMenu::K6Click() {
-    Choose(items_.K6);
-    MirrorMarks();
-    ApplyMoveOption();
+    ChooseAndApply(items_.K6);
 }
-
 void OptionsMenu::K7Click() {
-    Choose(items_.K7);
-    MirrorMarks();
-    ApplyMoveOption();
+    ChooseAndApply(items_.K7);
 }
-
 void OptionsMenu::K8Click() {
-    Choose(items_.K8);
-    MirrorMarks();
-    ApplyMoveOption();
+    ChooseAndApply(items_.K8);
 }
-
-// Showing coordinates again writes nothing now: they come back with the next refresh.
 void OptionsMenu::K9Click() {
-    Choose(items_.K9);
-    MirrorMarks();
+    ChooseAndApply(items_.K9);
 }
-
 void OptionsMenu::K12Click() {
-    Choose(items_.K12);
-    MirrorMarks();
-    // Emptied even when "hide" was already chosen.
-    outputs_.SetCoords("", "");
+    ChooseAndApply(items_.K12);
 }
-
 void OptionsMenu::K14Click() {
-    Choose(items_.K14);
-    MirrorMarks();
+    ChooseAndApply(items_.K14);
 }
 void OptionsMenu::K15Click() {
-    Choose(items_.K15);
-    MirrorMarks();
+    ChooseAndApply(items_.K15);
 }
 void OptionsMenu::K17Click() {
-    Choose(items_.K17);
-    MirrorMarks();
+    ChooseAndApply(items_.K17);
 }
 void OptionsMenu::K18Click() {
-    Choose(items_.K18);
-    MirrorMarks();
+    ChooseAndApply(items_.K18);
 }
 void OptionsMenu::K19Click() {
-    Choose(items_.K19);
+    ChooseAndApply(items_.K19);
+}
+
+void OptionsMenu::ChooseAndApply(QAction* chosen) {
+    Choose(chosen);
     MirrorMarks();
+    for (const OptionItem& row : kOptionItems) {
+        if (items_.*row.item == chosen && row.action != nullptr) {
+            row.action(outputs_);
+        }
+    }
 }
 
 void OptionsMenu::Choose(QAction* chosen) {

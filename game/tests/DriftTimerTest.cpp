@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "game/DriftTimer.h"
 
@@ -66,7 +67,11 @@ TEST(DriftTimer, TicksOnlyWhileTheIntervalIsAboveZero) {
     EXPECT_LE(ticks, int(running.elapsed()) / kPeriod + 1);
     timer.SetInterval(0);
     const int stoppedAt = ticks;
-    QTest::qWait(3 * kPeriod);
+    // Timers fire in the order they fall due: a tick of a timer left running would come before
+    // this one.
+    bool later = false;
+    QTimer::singleShot(3 * kPeriod, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 10000));
     EXPECT_EQ(ticks, stoppedAt);
 }
 

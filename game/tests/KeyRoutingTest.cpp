@@ -1,6 +1,7 @@
 // Checks the road of a key: menu shortcuts first, every other key to the game's key handlers.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -76,6 +77,53 @@ TEST_F(GameWindowTest, KeyUpOfF5ReachesTheKeyUpHandler) {
 
     EXPECT_FALSE(form->keys().charge().Charging());
     EXPECT_EQ(Panel(0), QStringLiteral("死ねズモ"));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"Effect sinezumo.wav nowait"}));
+}
+
+// Key-ups reach FormKeyUp while a menu is open: a charge whose Ctrl is let go over a drop-down
+// opened with the pointer is judged as it would be without the menu, and fires after 2500 ms.
+// The keys go through the window system, which hands them to the open drop-down.
+TEST_F(GameWindowTest, CtrlReleasedOverAnOpenMenuFiresTheCharge) {
+    CreateForm();
+    ShowAndActivate();
+    QWindow* window = form->windowHandle();
+    ticks.Push(1000);  // the charge starts
+    ticks.Push(3500);  // let go 2500 ms later
+    QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(form->keys().charge().Charging());
+
+    QMenuBar& bar = form->MainMenu1();
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier,
+                      bar.actionGeometry(bar.actions().first()).center());
+    QWidget* dropDown = QApplication::activePopupWidget();
+    ASSERT_NE(dropDown, nullptr) << "the click opened no menu";
+
+    QTest::keyRelease(window, Qt::Key_Control, Qt::ControlModifier);
+
+    EXPECT_FALSE(form->keys().charge().Charging());
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"Effect sinezumo.wav nowait"}));
+    EXPECT_EQ(QApplication::activePopupWidget(), dropDown) << "the key-up closed the menu";
+    dropDown->close();
+}
+
+// F10 opens the menu on its key-down, and its key-up reaches FormKeyUp all the same: it ends a
+// charge whose Ctrl was let go where the window did not see it.
+TEST_F(GameWindowTest, KeyUpOfF10ReachesTheKeyUpHandler) {
+    CreateForm();
+    ShowAndActivate();
+    QWindow* window = form->windowHandle();
+    ticks.Push(1000);
+    ticks.Push(3500);
+    QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(form->keys().charge().Charging());
+
+    QTest::keyPress(window, Qt::Key_F10);
+    ASSERT_EQ(form->MainMenu1().activeAction(), form->MainMenu1().actions().first());
+    ASSERT_TRUE(form->keys().charge().Charging()) << "a key-down leaves the charge alone";
+
+    QTest::keyRelease(window, Qt::Key_F10);
+
+    EXPECT_FALSE(form->keys().charge().Charging());
     EXPECT_EQ(log.calls, (std::vector<std::string>{"Effect sinezumo.wav nowait"}));
 }
 

@@ -110,6 +110,34 @@ TEST_F(GameWindowTest, ChoosingAnItemMarksItAloneInItsGroup) {
     EXPECT_EQ(form->options().Loudness, rules::LoudnessOption::Loud);
 }
 
+struct ActionCase {
+    const char* item;
+    int interval;            // the drift interval after the choice; kUntouched when left alone
+    bool clearsCoordinates;  // the coordinate panels emptied
+};
+
+// Beyond its mark, each item runs its own action: the movement items set the drift interval,
+// hiding the coordinates empties their panels, chosen again too; the others touch neither.
+TEST_F(GameWindowTest, EachItemRunsItsOwnAction) {
+    constexpr int kUntouched = 500;
+    const ActionCase cases[] = {
+        {"K7", 2000, false},        {"K8", 1000, false},        {"K6", 0, false},
+        {"K12", kUntouched, true},  {"K12", kUntouched, true},  {"K9", kUntouched, false},
+        {"K15", kUntouched, false}, {"K14", kUntouched, false}, {"K19", kUntouched, false},
+        {"K18", kUntouched, false}, {"K17", kUntouched, false},
+    };
+    CreateForm();
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        form->SetDriftInterval(kUntouched);
+        form->SetCoords("X = 1", "Y = 2");
+        Item(c.item)->trigger();
+        EXPECT_EQ(form->Timer1().interval(), c.interval);
+        EXPECT_EQ(Panel(1).isEmpty() && Panel(2).isEmpty(), c.clearsCoordinates)
+            << Panel(1).toStdString() << " / " << Panel(2).toStdString();
+    }
+}
+
 struct HandEditedCase {
     const char* line;        // one line of the [Option] section
     const char* markedItem;  // the item checked after start-up

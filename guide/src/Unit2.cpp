@@ -10,7 +10,6 @@
 #include "desktop/AccessibleRole.h"
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ErrorBoxApplication.h"
-#include "desktop/KeyTranslation.h"
 #include "guide/Glyphs.h"
 #include "guide/PageTable.h"
 #include "rules/Cues.h"
@@ -278,9 +277,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (event->type() == QEvent::KeyPress) {
-        FormKeyDown(desktop::ModifiersOf(key));
+        FormKeyDown(keyTranslation_.ModifiersOf(key));
     } else if (!desktop::IsRepeatedRelease(key)) {
-        FormKeyUp(desktop::ModifiersOf(key));
+        FormKeyUp(keyTranslation_.ModifiersOf(key));
     }
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
     if (enter && event->type() == QEvent::KeyPress && !key.isAutoRepeat() &&

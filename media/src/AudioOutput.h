@@ -10,7 +10,8 @@ public:
     virtual ~AudioOutput() = default;
 
     // Opens the output on first call and starts pulling blocks from the mixer; later calls do
-    // nothing. Throws MediaError when no output at all can be opened.
+    // nothing. Never fails: an output that cannot be opened now keeps trying meanwhile, and the
+    // caller has nothing to report.
     virtual void Start(Mixer& mixer) = 0;
     // Nothing else is asked of an output: the mixer takes everything the window thread hands
     // it through atomics, so the audio thread is never locked out.

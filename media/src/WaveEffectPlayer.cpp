@@ -2,7 +2,6 @@
 #include "WaveEffectPlayer.h"
 
 #include "MediaFileLocator.h"
-#include "media/MediaError.h"
 
 namespace media {
 
@@ -13,13 +12,10 @@ void WaveEffectPlayer::Play(const std::string& bareName, bool wait) {
     if (file.empty()) {
         return;
     }
-    try {
-        const std::optional<AudioEngine::Effect> effect = engine_.LoadEffect(file);
-        if (effect) {
-            engine_.PlayEffect(*effect, wait);
-        }
-    } catch (const MediaError&) {
-        // Effects report nothing, not even a missing audio output.
+    // A file that cannot be decoded or kept is left unplayed, without a word.
+    const std::optional<AudioEngine::Effect> effect = engine_.LoadEffect(file);
+    if (effect) {
+        engine_.PlayEffect(*effect, wait);
     }
 }
 

@@ -3,13 +3,15 @@
 
 #include <stdlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
+#include <optional>
 
+#include "EffectTrack.h"
+#include "Mixer.h"
 #include "SdlAudioOutput.h"
 #include "TActiveMovie.h"
+#include "WaveDecoder.h"
 #include "WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
@@ -57,25 +59,27 @@ TEST_F(AudioDeviceTest, WaitedEffectReturnsAtItsEnd) {
     EXPECT_LT(waited, milliseconds(400) + kReleasedByTimeout);
 }
 
-// A waiter is released when a newer effect cuts its effect off.
+// A waiter is released when a newer effect cuts its effect off. Played on the mixer itself,
+// so that the test holds the generations and waits for the device to start the effect.
 TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
-    effects.Play("tone.wav", false);  // opens the device before the timing starts
-    // Decoded beforehand, so the waiter's effect surely starts before the cut.
-    ASSERT_TRUE(engine.LoadEffect(directory.Path() / "long.wav"));
-    std::atomic<bool> asking{false};
+    Mixer mixer;
+    SdlAudioOutput output;
+    EffectTrack& track = mixer.Effects();
+    const std::optional<std::size_t> tone = track.Add(DecodeWave(directory.Path() / "tone.wav"));
+    const std::optional<std::size_t> longer = track.Add(DecodeWave(directory.Path() / "long.wav"));
+    ASSERT_TRUE(tone && longer);
+    output.Start(mixer);
+    const std::uint64_t opener = track.RequestPlay(*tone);
+    const std::uint64_t waited = track.RequestPlay(*longer);
+    // The opener is done once the device has started the next effect: it is far too long to
+    // have ended on its own first.
+    ASSERT_TRUE(track.WaitUntilDone(opener, std::chrono::seconds(5)));
     auto waiter = std::async(std::launch::async, [&] {
-        asking = true;
-        effects.Play("long.wav", true);
+        track.WaitUntilDone(waited, std::chrono::seconds(10));
         return Clock::now();
     });
-    // The waiter's request must reach the device before the cut; once its thread runs, that is
-    // a lookup of a decoded file, far shorter than this.
-    while (!asking) {
-        std::this_thread::yield();
-    }
-    std::this_thread::sleep_for(milliseconds(300));
     const auto cut = Clock::now();
-    effects.Play("tone.wav", false);
+    track.RequestPlay(*tone);
     ASSERT_EQ(waiter.wait_for(milliseconds(1000)), std::future_status::ready);
     const auto released = waiter.get();
     EXPECT_GT(released, cut);

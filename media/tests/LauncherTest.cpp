@@ -57,8 +57,8 @@ TEST(LauncherTest, StartsTheProgramBesideTheExecutable) {
 
 // Names that are not bare file names, and programs that are not there, start nothing and return.
 TEST(LauncherTest, RefusesPathsAndIgnoresMissingPrograms) {
-    TemporaryWorkingDirectory directory;
-    PlantImpostor(directory.Path());
+    TemporaryWorkingDirectory refused;
+    PlantImpostor(refused.Path());
     ProgramLauncher launcher;
     const std::string throughWorkingDirectory = std::string("./") + kProbe;
     const std::string absolute = (ExecutableFolder() / kProbe).string();
@@ -67,9 +67,15 @@ TEST(LauncherTest, RefusesPathsAndIgnoresMissingPrograms) {
         SCOPED_TRACE(name);
         launcher.Open(name);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(std::filesystem::exists(directory.Path() / "launch-probe-ran"));
-    EXPECT_FALSE(std::filesystem::exists(directory.Path() / "launch-probe-planted"));
+    {
+        // A launch made after those, from a folder of its own: a program one of them started
+        // would have been on its way first, so once this one has run, theirs would show.
+        TemporaryWorkingDirectory allowed;
+        launcher.Open(kProbe);
+        ASSERT_NE(AwaitLine(allowed.Path() / "launch-probe-ran", std::chrono::seconds(5)), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(refused.Path() / "launch-probe-ran"));
+    EXPECT_FALSE(std::filesystem::exists(refused.Path() / "launch-probe-planted"));
 }
 
 // The program gets no arguments and starts in the caller's working directory, where it finds

@@ -48,14 +48,21 @@ TEST(LocatorTest, SoundFontSearchTakesTheFirstPresent) {
     EXPECT_EQ(DefaultSoundFontCandidates().front(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
 }
 
-// The tick count follows a monotonic millisecond clock.
+// The tick count follows the monotonic clock in milliseconds: 50 ticks take 50 ms of it.
 TEST(SteadyTickSourceTest, CountsMilliseconds) {
+    using std::chrono::milliseconds;
     SteadyTickSource ticks;
+    const auto start = std::chrono::steady_clock::now();
     const std::uint32_t before = ticks.Now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::uint32_t elapsed = ticks.Now() - before;
-    EXPECT_GE(elapsed, 50u);
-    EXPECT_LT(elapsed, 500u);
+    while (ticks.Now() - before < 50u &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(ticks.Now() - before, 50u);
+    // A tick read just before a millisecond ends counts that millisecond whole.
+    EXPECT_GE(elapsed, milliseconds(49));
+    EXPECT_LT(elapsed, milliseconds(500));
 }
 
 }  // namespace

@@ -166,7 +166,13 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     ASSERT_TRUE(WaitForDriver(output, "silent", 2s));
     const long silentFrom = blocks.Blocks();
     movie.SetBalance(500);
-    std::this_thread::sleep_for(300ms);
+    // Until a block rendered with the new balance, or for as long as the silent output would
+    // need for a few dozen blocks.
+    const auto silentDeadline = Clock::now() + 2s;
+    while ((blocks.Blocks() <= silentFrom || blocks.Balance() != 500) &&
+           Clock::now() < silentDeadline) {
+        std::this_thread::sleep_for(10ms);
+    }
     EXPECT_GT(blocks.Blocks(), silentFrom) << "the silent output keeps the mixer going";
     EXPECT_EQ(blocks.Balance(), 500) << "requests reach the mixer while silent";
 

@@ -2,11 +2,13 @@
 // the game's key handlers; no widget of the window gets a key for itself.
 #pragma once
 
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/KeyTranslation.h"
 #include "rules/KeyHandling.h"
 
 namespace game {
@@ -26,6 +28,13 @@ private:
 
     // A drop-down is open, or the menu bar holds the focus and a highlighted item.
     bool MenuIsOpen() const;
+    // A key event while a menu is open: key-downs are the menu's, key-ups go to both. The
+    // modifier record misses the key-downs; the state the next key carries mends it.
+    bool KeyForOpenMenu(QObject& watched, QEvent& event);
+    // FormKeyDown or FormKeyUp, with the key's code and the modifiers held.
+    void HandToKeyHandlers(const QKeyEvent& key);
+    // Delivers the key event to the receiver, and up its parents, with this filter aside.
+    void HandOn(QObject& receiver, QEvent& event);
     // Closes every open menu and gives the keys back to the window, nothing highlighted.
     void CloseMenus();
     // Highlights the next item of the bar in that direction, round the ends, and opens its
@@ -38,8 +47,9 @@ private:
     QWidget& window_;
     rules::KeyHandling& keys_;
     QMenuBar& menuBar_;
+    desktop::KeyTranslation translation_;
     bool altAlone_ = false;    // Alt is down and no other key was pressed since
-    bool forwarding_ = false;  // a key is on its way to the menu bar
+    bool forwarding_ = false;  // a key is being handed on by HandOn
     QTimer giveFocusBack_;
 };
 

@@ -34,6 +34,9 @@ public:
     void K19Click();
 
 private:
+    // What every click handler does: marks the item, mirrors the marks into the options and
+    // runs the item's own action.
+    void ChooseAndApply(QAction* chosen);
     // Marks the item and clears the other marks of its option.
     void Choose(QAction* chosen);
     // The options record follows the marks.

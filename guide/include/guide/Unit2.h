@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "desktop/Announcer.h"
+#include "desktop/KeyTranslation.h"
 #include "guide/TuneIndicator.h"
 #include "media/EffectPlayer.h"
 #include "media/TunePlayer.h"
@@ -53,6 +54,7 @@ private:
     media::TunePlayer& tune_;
     media::EffectPlayer& effects_;
     rules::ChargeTimer charge_;
+    desktop::KeyTranslation keyTranslation_;
     std::uint8_t PageIndex = 0;
 
     // The controls, in their designed order; the window owns them.
