@@ -124,6 +124,7 @@ bool PulseStream::Play(SDL_AudioCallback callback, void* userdata) {
         pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
         pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
         queue_ = kQueue;
+        startedAt_ = pa_rtclock_now();
         const pa_buffer_attr attributes = Attributes(queue_);
         const auto flags = pa_stream_flags_t(
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
@@ -237,7 +238,9 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
 
 void PulseStream::OnUnderflow(pa_stream* stream, void* self) {
     PulseStream& me = Self(self);
-    if (me.queue_ >= kLongestQueue) {
+    const auto starting = std::chrono::microseconds(kStartingTime);
+    if (me.queue_ >= kLongestQueue ||
+        pa_rtclock_now() - me.startedAt_ < pa_usec_t(starting.count())) {
         return;
     }
     me.queue_ = std::min(me.queue_ + kQueueGrowth, kLongestQueue);

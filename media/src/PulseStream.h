@@ -36,9 +36,14 @@ public:
     static constexpr int kRefillFrames = 256;
     // Each time the stream runs dry the queue grows by this much, up to the longest: a machine
     // too busy to refill in time is heard a little later rather than broken up. It never
-    // shrinks back while the stream lives: what ran dry once will again.
+    // shrinks back while the stream lives: what ran dry once will again. 40 ms had no gap in a
+    // minute on a busy machine; beyond it the gaps that remain are the server's own (PipeWire's
+    // graph missing a cycle for every client), which a longer queue does not cure.
     static constexpr std::chrono::microseconds kQueueGrowth{10000};
-    static constexpr std::chrono::microseconds kLongestQueue{100000};
+    static constexpr std::chrono::microseconds kLongestQueue{40000};
+    // A server reports the stream dry while it starts (PipeWire in its first cycles): that says
+    // nothing of the refill's pace, so the queue does not grow for it.
+    static constexpr std::chrono::milliseconds kStartingTime{1000};
 
     enum class Connection { Ready, NoServer, NoSink };
 
@@ -96,8 +101,9 @@ private:
     std::string defaultSink_;
     SDL_AudioCallback callback_ = nullptr;
     void* userdata_ = nullptr;
-    // The queue asked of the server now (mainloop thread).
+    // The queue asked of the server now, and when the stream started (mainloop thread).
     std::chrono::microseconds queue_ = kQueue;
+    pa_usec_t startedAt_ = 0;
     std::atomic<long> queuedUs_{-1};
     std::string lastError_;
 };
