@@ -6,6 +6,7 @@
 #include <pulse/error.h>
 #include <pulse/rtclock.h>
 #include <pulse/subscribe.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,17 @@ pa_buffer_attr Attributes(std::chrono::microseconds queue) {
 
 PulseStream& Self(void* self) {
     return *static_cast<PulseStream*>(self);
+}
+
+// A block rendered late is a gap heard, and on a busy machine an ordinary thread can wait tens of
+// milliseconds for a CPU. Where the system grants it (a real-time limit for the user, as
+// Debian's audio group has, or the privilege), the thread that renders runs before ordinary
+// ones, at the priority sound servers give their clients; elsewhere it stays as it is. Children
+// of the program do not inherit it.
+void AskRealTimePriority() {
+    sched_param priority{};
+    priority.sched_priority = 5;
+    sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &priority);
 }
 
 // The answers come through callbacks; the operation itself is not kept. Null when the request
@@ -124,6 +136,8 @@ bool PulseStream::Play(SDL_AudioCallback callback, void* userdata) {
         pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
         pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
         queue_ = kQueue;
+        // Each connection has a mainloop thread of its own.
+        priorityAsked_ = false;
         startedAt_ = pa_rtclock_now();
         const pa_buffer_attr attributes = Attributes(queue_);
         const auto flags = pa_stream_flags_t(
@@ -214,6 +228,10 @@ void PulseStream::OnDeadline(pa_mainloop_api*, pa_time_event*, const struct time
 
 void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
     PulseStream& me = Self(self);
+    if (!me.priorityAsked_) {
+        me.priorityAsked_ = true;
+        AskRealTimePriority();
+    }
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t block = std::min(bytes, kRefillFrames * kFrameBytes);

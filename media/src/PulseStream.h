@@ -101,6 +101,8 @@ private:
     std::string defaultSink_;
     SDL_AudioCallback callback_ = nullptr;
     void* userdata_ = nullptr;
+    // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
+    bool priorityAsked_ = false;
     // The queue asked of the server now, and when the stream started (mainloop thread).
     std::chrono::microseconds queue_ = kQueue;
     pa_usec_t startedAt_ = 0;
