@@ -218,6 +218,8 @@ void PulseStream::OnServerInfo(pa_context*, const pa_server_info* info, void* se
     stream.answered_ = true;
     stream.defaultSink_ =
         info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
+    stream.growsWhenDry_ = info == nullptr || info->server_name == nullptr ||
+                           std::strstr(info->server_name, "PipeWire") == nullptr;
     pa_threaded_mainloop_signal(stream.loop_, 0);
 }
 
@@ -257,7 +259,7 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
 void PulseStream::OnUnderflow(pa_stream* stream, void* self) {
     PulseStream& me = Self(self);
     const auto starting = std::chrono::microseconds(kStartingTime);
-    if (me.queue_ >= kLongestQueue ||
+    if (!me.growsWhenDry_ || me.queue_ >= kLongestQueue ||
         pa_rtclock_now() - me.startedAt_ < pa_usec_t(starting.count())) {
         return;
     }

@@ -42,7 +42,9 @@ public:
     static constexpr std::chrono::microseconds kQueueGrowth{10000};
     static constexpr std::chrono::microseconds kLongestQueue{40000};
     // A server reports the stream dry while it starts (PipeWire in its first cycles): that says
-    // nothing of the refill's pace, so the queue does not grow for it.
+    // nothing of the refill's pace, so the queue does not grow for it. Nor does it grow under
+    // PipeWire at all: there the reports come from the graph missing a cycle for every client,
+    // several a second at any queue length on a machine without real-time priority.
     static constexpr std::chrono::milliseconds kStartingTime{1000};
 
     enum class Connection { Ready, NoServer, NoSink };
@@ -99,6 +101,7 @@ private:
     // The server's answer to Connect's question.
     bool answered_ = false;
     std::string defaultSink_;
+    bool growsWhenDry_ = true;
     SDL_AudioCallback callback_ = nullptr;
     void* userdata_ = nullptr;
     // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
