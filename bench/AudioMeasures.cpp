@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -127,17 +128,18 @@ std::unique_ptr<media::TuneSynth> LoadedTune() {
 
 }  // namespace
 
-int MeasureCueLatency(int framesPerBuffer) {
-    UseSilentDeviceUnlessChosen();
-    BlockClock clock(framesPerBuffer);
-    media::AudioEngine engine(media::DefaultSoundFontCandidates(),
-                              std::make_unique<media::SdlAudioOutput>(nullptr, framesPerBuffer));
-    engine.SetObserver(&clock);
-    media::TActiveMovie movie(engine);
+namespace {
+
+// 240 changes (balance and rate in turn) made at random moments while the tune plays at rate 6,
+// from `settle` after its first block on; the latency of each from the call to the first block
+// rendered with it. After each change, sample() is called (the server's queue is read there).
+std::vector<double> CueLatencies(media::TActiveMovie& movie, BlockClock& clock,
+                                 std::chrono::milliseconds settle,
+                                 const std::function<void()>& sample) {
     movie.SetRate(6.0);
     movie.Run();
     clock.WaitForRate(6.0);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(settle);
     clock.StartCounting();
 
     // Calls land at random points of the device's cycle, as key presses do.
@@ -161,10 +163,54 @@ int MeasureCueLatency(int framesPerBuffer) {
             heardAt = clock.WaitForRate(rate);
         }
         latencies.push_back(Milliseconds(heardAt - calledAt));
+        sample();
     }
+    return latencies;
+}
+
+}  // namespace
+
+int MeasureCueLatency(int framesPerBuffer) {
+    UseSilentDeviceUnlessChosen();
+    BlockClock clock(framesPerBuffer);
+    media::AudioEngine engine(media::DefaultSoundFontCandidates(),
+                              std::make_unique<media::SdlAudioOutput>(nullptr, framesPerBuffer));
+    engine.SetObserver(&clock);
+    media::TActiveMovie movie(engine);
+    const std::vector<double> latencies = CueLatencies(movie, clock, 200ms, [] {});
     std::printf("%.3f %.3f %.3f %d %d %.3f\n", Quantile(latencies, 0.5), Quantile(latencies, 0.99),
                 Quantile(latencies, 1.0), clock.Underruns(), clock.Blocks(), clock.MeanPeriodMs());
     engine.SetObserver(nullptr);
+    return 0;
+}
+
+int MeasureServerCueLatency() {
+    // The programs' own choice of driver: whatever SDL finds, here the server.
+    unsetenv("SDL_AUDIODRIVER");
+    BlockClock clock(media::Mixer::kFramesPerBuffer);
+    auto owned = std::make_unique<media::SdlAudioOutput>();
+    media::SdlAudioOutput& output = *owned;
+    media::AudioEngine engine(media::DefaultSoundFontCandidates(), std::move(owned));
+    engine.SetObserver(&clock);
+    media::TActiveMovie movie(engine);
+    std::vector<double> queued;
+    // A null sink that has just been loaded plays its first block of up to 2 s before it asks
+    // the stream for more; a card does not. The changes start once that block has passed.
+    const std::vector<double> latencies = CueLatencies(movie, clock, 2500ms, [&] {
+        const auto latency = output.QueuedLatency();
+        if (latency.count() >= 0) {
+            queued.push_back(double(latency.count()) / 1000.0);
+        }
+    });
+    engine.SetObserver(nullptr);
+    const std::string driver = output.DriverName();
+    if (queued.empty()) {
+        // Played silently or through another driver: not a figure of the server.
+        std::fprintf(stderr, "bench: the server reported no queue (driver %s)\n", driver.c_str());
+        return 1;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %s\n", Quantile(latencies, 0.5), Quantile(latencies, 0.99),
+                Quantile(latencies, 1.0), Quantile(queued, 0.5), driver.c_str());
     return 0;
 }
 

@@ -11,6 +11,12 @@ namespace bench {
 // Prints: p50_ms p99_ms max_ms underruns blocks mean_period_ms
 int MeasureCueLatency(int framesPerBuffer);
 
+// The same changes through the engine's own output with no driver named, as the programs play:
+// through the sound server when one answers. Adds the median of what the server reports queued
+// for the stream (its buffer and the sink's), read after each change.
+// Prints: p50_ms p99_ms max_ms queued_median_ms driver
+int MeasureServerCueLatency();
+
 // Offline: the mixer's time per 512-frame block with the tune at `rate` and an effect mixing in.
 // Prints: p50_us p99_us max_us
 int MeasureCallbackCost(double rate);

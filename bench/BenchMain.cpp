@@ -161,22 +161,24 @@ int RunAll(const std::string& self) {
             p99.median <= bufferMs && (frames == 512 || underruns == 0));
     }
 
-    Progress("output latency through a private PulseAudio server (3 runs of 20 readings)");
-    {
-        const auto rows = ChildRounds(self, {"server"}, 3);
+    Progress("latency through private PulseAudio and PipeWire servers (3 runs of 240 changes)");
+    for (const auto& [kind, name] :
+         {std::pair{"pulseaudio", "PulseAudio"}, std::pair{"pipewire", "PipeWire"}}) {
+        const auto rows = ChildRounds(self, {"server", kind}, 3);
         std::vector<double> total;
         for (const auto& row : rows) {
-            total.push_back(row.at(0) + row.at(1));
+            total.push_back(row.at(1) + row.at(3));
         }
-        // What the player hears on top of the cue latency: the stream's buffer in the server
-        // plus the sink's own; the null sink stands for a card, whose figure is alike.
-        // No goal is set for it: the figure is reported.
-        table.text +=
-            "| Output latency through PulseAudio, 512 frames: stream buffer + sink (ms) | " +
-            Format(SpreadOf(total), 1) +
-            text("; buffer %.1f, sink %.1f", SpreadOf(Column(rows, 0)).median,
-                 SpreadOf(Column(rows, 1)).median) +
-            " |  |  | none (reported) | |\n";
+        // From a change to its sound leaving the server for the card: the cue latency plus what
+        // the server holds queued for the stream (its buffer and the sink's, as
+        // pa_stream_get_latency reports it). A card adds its own hardware buffer, the same for
+        // any program.
+        const Spread sum = SpreadOf(total);
+        table.Row(text("Latency through %s: cue p99 + median server queue (ms)", name),
+                  Format(sum, 1) +
+                      text("; cue p50 %.1f, p99 %.1f; queue %.1f", SpreadOf(Column(rows, 0)).median,
+                           SpreadOf(Column(rows, 1)).median, SpreadOf(Column(rows, 3)).median),
+                  "", "", "≤ 30 ms, idle", sum.median <= 30.0);
     }
 
     Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");
@@ -283,8 +285,8 @@ int main(int argc, char** argv) {
         if (command == "render" && argc == 5) {
             return bench::RenderOffline(std::atof(argv[2]), std::atof(argv[3]), argv[4]);
         }
-        if (command == "server") {
-            return bench::MeasureServerLatency();
+        if (command == "server" && argc == 3) {
+            return bench::MeasureServerLatency(argv[2]);
         }
         if (command == "effect") {
             return bench::MeasureEffectTiming();

@@ -1,4 +1,4 @@
-// Plays the tune through a private PulseAudio server and asks the server how late the sound is.
+// Plays the tune through a private sound server: the cue latency and what the server holds queued.
 #include "ServerLatency.h"
 
 #include <signal.h>
@@ -17,11 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "AudioEngine.h"
-#include "SdlAudioOutput.h"
-#include "SoundFontLocator.h"
-#include "Stats.h"
-#include "TActiveMovie.h"
+#include "AudioMeasures.h"
 
 namespace bench {
 
@@ -29,47 +25,86 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A PulseAudio daemon of this process's own, in a fresh runtime folder, ended by its pid.
+// A sound server of this process's own (PulseAudio, or PipeWire with its session manager and
+// its PulseAudio interface), in a fresh runtime folder with a null sink as its default output,
+// ended by its pids. Made before any thread of the engine: the children are forked then.
 class PrivateServer {
 public:
-    PrivateServer() {
-        char pattern[] = "/tmp/zumo-bench-pulse-XXXXXX";
+    explicit PrivateServer(const std::string& kind) {
+        char pattern[] = "/tmp/zumo-bench-server-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             throw std::runtime_error("no runtime folder for the sound server");
         }
         folder_ = pattern;
-        const std::string socket = folder_ + "/native";
         std::ofstream(folder_ + "/client.conf") << "autospawn = no\n";
-        pid_ = fork();
-        if (pid_ == 0) {
-            setenv("HOME", folder_.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-            setenv("PULSE_RUNTIME_PATH", folder_.c_str(), 1);
-            setenv("PULSE_STATE_PATH", folder_.c_str(), 1);
-            freopen("/dev/null", "w", stderr);
-            const std::string protocol =
-                "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket;
-            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--system=false",
-                   "--exit-idle-time=-1", "-n", "--use-pid-file=no", protocol.c_str(),
-                   "--load=module-null-sink sink_name=bench rate=48000", nullptr);
-            _exit(127);
+        // Both servers put their PulseAudio socket in PULSE_RUNTIME_PATH, which is this folder.
+        const std::string socket = folder_ + "/native";
+        if (kind == "pipewire") {
+            // The session manager needs a session bus: one of the server's own.
+            Spawn({"dbus-daemon", "--session", "--nofork",
+                   "--address=unix:path=" + folder_ + "/bus"});
+            WaitFor([&] { return std::filesystem::exists(folder_ + "/bus"); });
+            busAddress_ = "unix:path=" + folder_ + "/bus";
+            Spawn({"pipewire"});
+            WaitFor([&] { return std::filesystem::exists(folder_ + "/pipewire-0"); });
+            Spawn({"wireplumber"});
+            Spawn({"pipewire-pulse"});
+        } else {
+            Spawn({"pulseaudio", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n",
+                   "--use-pid-file=no",
+                   "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
         }
         setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
         setenv("PULSE_CLIENTCONFIG", (folder_ + "/client.conf").c_str(), 1);
-        for (int tries = 0; tries < 100 && Pactl("info").empty(); ++tries) {
-            std::this_thread::sleep_for(100ms);
-        }
+        WaitFor([] { return !Pactl("info").empty(); });
+        Pactl("load-module module-null-sink sink_name=bench rate=48000");
+        Pactl("set-default-sink bench");
+        WaitFor([] { return Pactl("info").find("Default Sink: bench") != std::string::npos; });
     }
     ~PrivateServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+        for (auto pid = pids_.rbegin(); pid != pids_.rend(); ++pid) {
+            kill(*pid, SIGTERM);
+            waitpid(*pid, nullptr, 0);
         }
         std::filesystem::remove_all(folder_);
     }
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
 
+    bool Answers() const { return Pactl("info").find("Default Sink: bench") != std::string::npos; }
+
+private:
+    void Spawn(const std::vector<std::string>& arguments) {
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("HOME", folder_.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+            setenv("PULSE_RUNTIME_PATH", folder_.c_str(), 1);
+            setenv("PULSE_STATE_PATH", folder_.c_str(), 1);
+            // Not the desktop's own bus or server, if the bench runs on one.
+            if (busAddress_.empty()) {
+                unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            } else {
+                setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
+            }
+            unsetenv("PULSE_SERVER");
+            freopen("/dev/null", "w", stderr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        pids_.push_back(pid);
+    }
+    template <typename Condition>
+    static void WaitFor(Condition condition) {
+        for (int tries = 0; tries < 100 && !condition(); ++tries) {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
     // pactl's output, empty when it failed.
     static std::string Pactl(const std::string& arguments) {
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(
@@ -82,52 +117,20 @@ public:
         return output;
     }
 
-private:
     std::string folder_;
-    pid_t pid_ = -1;
+    std::string busAddress_;
+    std::vector<pid_t> pids_;
 };
-
-// The number after "<label>: " in pactl's listing (microseconds), or a negative value.
-double Microseconds(const std::string& listing, const std::string& label) {
-    const std::size_t at = listing.find(label + ": ");
-    return at == std::string::npos ? -1.0 : std::atof(listing.c_str() + at + label.size() + 2);
-}
 
 }  // namespace
 
-int MeasureServerLatency() {
-    PrivateServer server;
-    if (PrivateServer::Pactl("info").empty()) {
-        std::fprintf(stderr, "bench: no PulseAudio server could be started\n");
+int MeasureServerLatency(const std::string& kind) {
+    PrivateServer server(kind);
+    if (!server.Answers()) {
+        std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
         return 1;
     }
-    // The programs' own choice of driver: whatever SDL finds, here the server.
-    unsetenv("SDL_AUDIODRIVER");
-    media::AudioEngine engine(media::DefaultSoundFontCandidates(),
-                              std::make_unique<media::SdlAudioOutput>());
-    media::TActiveMovie movie(engine);
-    movie.Run();
-    // The stream settles its buffer in the first second.
-    std::this_thread::sleep_for(1500ms);
-    std::vector<double> buffer;
-    std::vector<double> sink;
-    for (int reading = 0; reading < 20; ++reading) {
-        const std::string listing = PrivateServer::Pactl("list sink-inputs");
-        const double bufferUs = Microseconds(listing, "Buffer Latency");
-        const double sinkUs = Microseconds(listing, "Sink Latency");
-        if (bufferUs >= 0 && sinkUs >= 0) {
-            buffer.push_back(bufferUs / 1000.0);
-            sink.push_back(sinkUs / 1000.0);
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    movie.Stop();
-    if (buffer.empty()) {
-        std::fprintf(stderr, "bench: the server listed no stream\n");
-        return 1;
-    }
-    std::printf("%.2f %.2f\n", SpreadOf(buffer).median, SpreadOf(sink).median);
-    return 0;
+    return MeasureServerCueLatency();
 }
 
 }  // namespace bench

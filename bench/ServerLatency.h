@@ -1,12 +1,13 @@
 // The output's latency through a real sound server, as the server itself reports it.
 #pragma once
 
+#include <string>
+
 namespace bench {
 
-// Starts a private PulseAudio server with a null sink, plays the tune through the engine's own
-// output and reads the stream's buffer latency and the sink's latency from the server, several
-// times while it plays. Prints: buffer_ms sink_ms (medians of the readings); exits 1 when no
+// Starts a private server ("pulseaudio", or "pipewire" with its PulseAudio interface) with a null
+// sink as the default output, then measures as MeasureServerCueLatency does. Exits 1 when no
 // server could be started.
-int MeasureServerLatency();
+int MeasureServerLatency(const std::string& kind);
 
 }  // namespace bench

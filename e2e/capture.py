@@ -69,6 +69,23 @@ def balance_fault(left, right, balance):
     return None
 
 
+def silent_gaps(left, right, shortest=48):
+    """Lengths in frames of the runs of at least `shortest` frames (1 ms) of exact silence in both
+    ears: what a sink plays when a stream has run dry. Music with a reverb never reaches exact
+    zero while it plays, and neither does a tone for more than a sample or two."""
+    found, run = [], 0
+    for a, b in zip(left, right):
+        if a == 0 and b == 0:
+            run += 1
+            continue
+        if run >= shortest:
+            found.append(run)
+        run = 0
+    if run >= shortest:
+        found.append(run)
+    return found
+
+
 def onset_envelope(left, right, hop):
     """Rises of the low-frequency loudness in hop-long steps: large where a kick or bass note starts.
 

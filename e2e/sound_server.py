@@ -19,13 +19,16 @@ SINK = "zumo"
 class Recording:
     """parec on the sink's monitor, writing into a file from its start on."""
 
-    def __init__(self, server, path):
+    def __init__(self, server, path, sink=SINK):
         self.capture = Capture(path)
         self.path = path
         self._file = open(path, "wb")
-        # Without a small latency parec hands data over in two-second lumps.
+        # Without a small latency parec hands data over in two-second lumps. PipeWire's session
+        # manager moves a recording to the new default's monitor when the default output
+        # changes, unless it is told not to reconnect it (PulseAudio ignores the property).
         self.process = subprocess.Popen(
-            ["parec", "-d", SINK + ".monitor", "--latency-msec=10", "--format=float32le",
+            ["parec", "-d", sink + ".monitor", "--property=node.dont-reconnect=true",
+             "--latency-msec=10", "--format=float32le",
              "--rate=%d" % RATE, "--channels=2"],
             env=server.client_env(), stdout=self._file, stderr=server.log, start_new_session=True)
 
@@ -143,8 +146,9 @@ class PulseServer:
             raise AssertionError("pactl %s failed: %s" % (" ".join(args), result.stderr))
         return result
 
-    def record(self):
-        recording = Recording(self, os.path.join(self.folder, "sink-%d.raw" % len(self.recordings)))
+    def record(self, sink=SINK):
+        recording = Recording(self, os.path.join(self.folder, "sink-%d.raw" % len(self.recordings)),
+                              sink)
         self.recordings.append(recording)
         return recording
 
@@ -165,6 +169,29 @@ class PulseServer:
 
     def load_sink(self):
         self.pactl("load-module", "module-null-sink", "sink_name=" + SINK, "rate=%d" % RATE)
+        return time.monotonic()
+
+    def add_sink(self, name):
+        """Another null sink beside the first, as headphones plugged in are; its module's id."""
+        # While no default source is named, the server takes the default sink's monitor, and
+        # moves every recording there when the default sink changes: each sink would then seem
+        # to play what the new default plays.
+        self.pactl("set-default-source", SINK + ".monitor")
+        module = self.pactl("load-module", "module-null-sink", "sink_name=" + name,
+                            "rate=%d" % RATE).stdout.strip()
+        wait_until(lambda: name in self.pactl("list", "short", "sinks").stdout, 10,
+                   "the sink %s" % name)
+        return module
+
+    def default_sink(self):
+        for line in self.pactl("info").stdout.splitlines():
+            if line.startswith("Default Sink: "):
+                return line.split(": ", 1)[1]
+        return None
+
+    def set_default_sink(self, name):
+        self.pactl("set-default-sink", name)
+        wait_until(lambda: self.default_sink() == name, 10, "%s to become the default" % name)
         return time.monotonic()
 
 

@@ -27,12 +27,13 @@ class PackageTest(DesktopTestCase):
         return debs[0]
 
     def test_package_installs_and_plays(self):
-        # The package names its libraries, SoundFont and font; its desktop and AppStream files are
-        # valid; unpacked, the game started from the home folder finds its sounds and its guide.
+        # The package names its libraries, SoundFont, font and Qt's platform plugins; its desktop
+        # and AppStream files are valid; unpacked, the game started from the home folder finds its
+        # sounds and its guide.
         deb = self.build_package()
         depends = run("dpkg-deb", "-f", deb, "Depends")
         for needed in ["libqt6widgets6", "libfluidsynth3", "libsdl2-2.0-0", "timgm6mb-soundfont",
-                       "fonts-ipafont-gothic"]:
+                       "fonts-ipafont-gothic", "qt6-qpa-plugins"]:
             self.assertIn(needed, depends)
 
         root = os.path.join(self.folder, "root")

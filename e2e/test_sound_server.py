@@ -71,18 +71,6 @@ class ServerTestCase(DesktopTestCase):
         self.assertEqual(sum("output is back" in line for line in lines), lost, lines)
 
 
-def gaps(left, right, shortest=48):
-    """Runs of at least `shortest` frames of exact silence inside a stretch: the stream ran dry."""
-    found, run = 0, 0
-    for a, b in zip(left, right):
-        if a == 0 and b == 0:
-            run += 1
-            continue
-        found += run >= shortest
-        run = 0
-    return found
-
-
 class GameThroughServerTest(ServerTestCase, GamePlay):
 
     def assert_balance(self, recording, position, when):
@@ -97,7 +85,8 @@ class GameThroughServerTest(ServerTestCase, GamePlay):
         self.assertIsNone(fault, "%s: %s" % (when, fault))
         self.assertGreater(capture.rms(left) + capture.rms(right), 1e-3, "%s: heard" % when)
         report("%s at %s: L-R %.1f dB (balance %d); %d gaps in 3 s"
-               % (when, grid.coordinate_texts(position), difference, balance, gaps(left, right)))
+               % (when, grid.coordinate_texts(position), difference, balance,
+                  len(capture.silent_gaps(left, right))))
 
     def start_round_heard(self, game, recording):
         self.desktop.key("F5")

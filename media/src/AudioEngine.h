@@ -8,9 +8,11 @@
 //   calls: Mixer::Request*, Mixer::Hold/ReleaseRequests (the requests of one window event
 //          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
 //          RequestPlay / WaitUntilDone, AudioOutput::Start.
-//   locks: effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
-//          mutex inside Start. Waits: for the SoundFont future at the first Run; WaitUntilDone
-//          polls an atomic (at most the effect's length plus a second).
+//   locks: effectsMutex_ (effect loading, between window threads only). AudioOutput::Start
+//          takes no lock: it reads an atomic and, the first time, starts the output's thread,
+//          so no window call waits for an open or a reopen. Waits: for the SoundFont future at
+//          the first Run; WaitUntilDone polls an atomic (at most the effect's length plus a
+//          second).
 // Tune preparation (on the window thread, at the first Run, before the hand-over):
 //   runs:  reading (at most 4 MB) into its one form (ReadMidiTune), TuneSynth::LoadTune: the
 //          tune's scan, the player reading it and taking its first step, the samples of the
@@ -20,17 +22,23 @@
 //   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
 //   locks: none of ours; the first Run takes its result.
 // Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
-//   runs:  every SDL audio call: the first open, a look at the device every 100 ms, the reopen
-//          of a lost device (OutputRecovery), the silent pacer meanwhile, the final close.
-//   locks: SdlAudioOutput's mutex, never while the audio thread waits on it: the callback takes
-//          none. Closing a device waits for a block in progress, which is always short.
-// Audio thread (SDL's callback; the silent pacer's thread while no device plays; or the test's
-// PulledOutput::Pull):
+//   runs:  every SDL audio and libpulse call: the first open (the sound server's stream, or an
+//          SDL device), a look at the device every 100 ms, the reopen of a lost device
+//          (OutputRecovery, the server's answer awaited up to 500 ms), the silent pacer
+//          meanwhile, the final close.
+//   locks: none through an open, a check or a close; SdlAudioOutput's mutex only for a moment
+//          to publish the driver's name. libpulse's mainloop lock to look at or close the
+//          stream, which waits at most for a block being rendered. Closing a device waits for a
+//          block in progress, which is always short.
+// Audio thread (libpulse's mainloop thread for the server's stream, which also moves the stream
+// to a new default output; SDL's callback; the silent pacer's thread while no device plays; or
+// the test's PulledOutput::Pull):
 //   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect.
 //   calls: nothing of the window's; FluidSynth's log only counts there.
-//   locks: none. It takes the latest requests (transport, balance, rate) from a lock-free
-//          snapshot (LatestSnapshot), reads atomics (the published tune, the effect count and
-//          request) and stores the done generation.
+//   locks: none of ours (libpulse holds its own mainloop lock around its callbacks, which the
+//          output thread takes only for a moment). It takes the latest requests (transport,
+//          balance, rate) from a lock-free snapshot (LatestSnapshot), reads atomics (the
+//          published tune, the effect count and request) and stores the done generation.
 //
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that

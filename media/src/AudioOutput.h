@@ -9,9 +9,9 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
 
-    // Opens the output on first call and starts pulling blocks from the mixer; later calls do
-    // nothing. Never fails: an output that cannot be opened now keeps trying meanwhile, and the
-    // caller has nothing to report.
+    // Has the output opened on first call, and pulling blocks from the mixer once it is; later
+    // calls do nothing. Called from window threads with every Run and effect: it never waits
+    // for the sound system and never fails (an output that cannot open now keeps trying).
     virtual void Start(Mixer& mixer) = 0;
     // Nothing else is asked of an output: the mixer takes everything the window thread hands
     // it through atomics, so the audio thread is never locked out.

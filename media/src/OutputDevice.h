@@ -1,11 +1,13 @@
 // One audio device as the output's recovery sees it: the system's default output or the silent one.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace media {
 
-// All calls come from one thread, the output's own; at most one device is open at a time.
+// All calls come from one thread, the output's own, except QueuedLatency; at most one device is
+// open at a time.
 class OutputDevice {
 public:
     virtual ~OutputDevice() = default;
@@ -24,6 +26,11 @@ public:
     virtual std::string Name() = 0;
     // Why the last open failed.
     virtual std::string LastError() = 0;
+    // What the sound server holds queued ahead of the ear, as it reports it; negative when there
+    // is no server's figure. Any thread may ask.
+    virtual std::chrono::microseconds QueuedLatency() const {
+        return std::chrono::microseconds(-1);
+    }
 };
 
 }  // namespace media

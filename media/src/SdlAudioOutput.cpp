@@ -1,11 +1,13 @@
-// Opens the SDL audio device off the calling thread, feeds it from the mixer and reopens it
-// whenever the sound system takes it away.
+// Opens the audio output off the calling thread, feeds it from the mixer and reopens it whenever
+// the sound system takes it away.
 #include "SdlAudioOutput.h"
 
 #include <errno.h>
 
-#include <chrono>
 #include <iostream>
+
+#include "OutputRecovery.h"
+#include "SdlOutputDevice.h"
 
 namespace media {
 
@@ -22,7 +24,11 @@ void TellUser(const std::string& line) {
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput(const char* driverName, int framesPerBuffer)
-    : driverName_(driverName), framesPerBuffer_(framesPerBuffer) {}
+    : SdlAudioOutput([driverName, framesPerBuffer](SDL_AudioCallback callback, void* userdata) {
+          return std::make_unique<SdlOutputDevice>(driverName, framesPerBuffer, callback, userdata);
+      }) {}
+
+SdlAudioOutput::SdlAudioOutput(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
     {
@@ -30,7 +36,7 @@ SdlAudioOutput::~SdlAudioOutput() {
         ending_ = true;
     }
     changed_.notify_all();
-    // The thread closes the device, which waits for a callback in progress: the mixer outlives
+    // The thread closes the device, which waits for a block in progress: the mixer outlives
     // every use of it.
     if (thread_.joinable()) {
         thread_.join();
@@ -43,35 +49,56 @@ void SdlAudioOutput::Callback(void* mixer, Uint8* stream, int length) {
 }
 
 void SdlAudioOutput::Start(Mixer& mixer) {
-    std::lock_guard lock(mutex_);
-    if (started_) {
+    // Every effect and every Run comes here: after the first, nothing but this load.
+    if (started_.exchange(true)) {
         return;
     }
-    started_ = true;
     thread_ = std::thread(&SdlAudioOutput::Follow, this, std::ref(mixer));
 }
 
+void SdlAudioOutput::Publish(const std::string& driver) {
+    {
+        std::lock_guard lock(mutex_);
+        opened_ = true;
+        driver_ = driver;
+    }
+    changed_.notify_all();
+}
+
 void SdlAudioOutput::Follow(Mixer& mixer) {
-    std::unique_lock lock(mutex_);
-    device_ = std::make_unique<SdlOutputDevice>(driverName_, framesPerBuffer_,
-                                                &SdlAudioOutput::Callback, &mixer);
-    OutputRecovery recovery(*device_, TellUser);
+    std::unique_ptr<OutputDevice> device = makeDevice_(&SdlAudioOutput::Callback, &mixer);
+    {
+        std::lock_guard lock(mutex_);
+        device_ = device.get();
+    }
+    OutputRecovery recovery(*device, TellUser);
     if (!recovery.Open(OutputRecovery::Clock::now())) {
         // Not even the silent output: the programs run on without sound, and retry.
-        TellUser("no audio output could be opened: " + device_->LastError());
+        TellUser("no audio output could be opened: " + device->LastError());
     }
-    opened_ = true;
-    changed_.notify_all();
+    Publish(device->Name());
+    std::unique_lock lock(mutex_);
     while (!changed_.wait_for(lock, kWatchInterval, [this] { return ending_; })) {
+        lock.unlock();
         recovery.Check(OutputRecovery::Clock::now());
+        const std::string driver = device->Name();
+        lock.lock();
+        driver_ = driver;
     }
-    device_->Close();
+    device_ = nullptr;
+    lock.unlock();
+    device->Close();
 }
 
 std::string SdlAudioOutput::DriverName() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return opened_ || !started_; });
-    return device_ != nullptr ? device_->Name() : "none";
+    return driver_;
+}
+
+std::chrono::microseconds SdlAudioOutput::QueuedLatency() {
+    std::lock_guard lock(mutex_);
+    return device_ != nullptr ? device_->QueuedLatency() : std::chrono::microseconds(-1);
 }
 
 }  // namespace media

@@ -1,5 +1,6 @@
-// Opens SDL's audio driver and device together, quietly when there is no sound system to find,
-// and plays silently at a device's pace while there is none.
+// Plays to the sound server's stream, or opens SDL's audio driver and device together, quietly
+// when there is no sound system to find, and plays silently at a device's pace while there is
+// none.
 #include "SdlOutputDevice.h"
 
 #include <SDL.h>
@@ -40,6 +41,14 @@ bool PulseWouldCrash(const char* driverName) {
     return PulseServerHasNoSink();
 }
 
+// The server's own stream is used where SDL would try PulseAudio first: no driver named, or
+// PulseAudio named first. A test or a user naming another driver (disk, dummy, alsa) gets it.
+bool ServerChosen(const char* driverName) {
+    const char* chosen = driverName != nullptr ? driverName : getenv("SDL_AUDIODRIVER");
+    return chosen == nullptr || chosen[0] == '\0' ||
+           strncmp(chosen, "pulseaudio", strlen("pulseaudio")) == 0;
+}
+
 }  // namespace
 
 SdlOutputDevice::SdlOutputDevice(const char* driverName, int framesPerBuffer,
@@ -54,9 +63,40 @@ SdlOutputDevice::~SdlOutputDevice() {
     Close();
 }
 
+bool SdlOutputDevice::OpenServer() {
+    // The silent output feeds the mixer until the stream is about to: never both at once.
+    const bool wasSilent = silent_.Running();
+    silent_.Stop();
+    onServer_ = server_.Play(callback_, userdata_);
+    if (!onServer_) {
+        lastError_ = server_.LastError();
+        server_.Close();
+        if (wasSilent) {
+            silent_.Start();
+        }
+    }
+    return onServer_;
+}
+
 bool SdlOutputDevice::OpenDefault() {
     // A lost device must go with its driver before the driver can look for a server again.
     CloseSdl();
+    server_.Close();
+    onServer_ = false;
+    if (ServerChosen(driverName_)) {
+        switch (server_.Connect()) {
+            case PulseStream::Connection::Ready:
+                return OpenServer();
+            case PulseStream::Connection::NoSink:
+                lastError_ = server_.LastError();
+                server_.Close();
+                return false;
+            case PulseStream::Connection::NoServer:
+                // SDL looks for another driver.
+                server_.Close();
+                break;
+        }
+    }
     if (PulseWouldCrash(driverName_)) {
         lastError_ = "The sound server has no output to play to.";
         return false;
@@ -89,12 +129,16 @@ bool SdlOutputDevice::OpenDefault() {
 
 bool SdlOutputDevice::OpenSilent() {
     CloseSdl();
+    server_.Close();
+    onServer_ = false;
     silent_.Start();
     return true;
 }
 
 void SdlOutputDevice::Close() {
     silent_.Stop();
+    server_.Close();
+    onServer_ = false;
     CloseSdl();
 }
 
@@ -112,12 +156,19 @@ void SdlOutputDevice::CloseSdl() {
 }
 
 bool SdlOutputDevice::StillPlaying() {
+    if (onServer_) {
+        return server_.StillPlaying();
+    }
     // SDL marks the device stopped when its driver reports it gone; the callback then keeps
     // running into a buffer nobody hears.
     return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
 }
 
 std::string SdlOutputDevice::Name() {
+    if (onServer_) {
+        // The server speaks PulseAudio's protocol, whichever it is.
+        return "pulseaudio";
+    }
     if (device_ == 0) {
         return silent_.Running() ? "silent" : "none";
     }

@@ -162,8 +162,14 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
 
     server.Kill();
-    // The loss is looked for every 100 ms; SDL notices it within a buffer or two.
+    // The loss is looked for every 100 ms; the stream notices it at once. Before the silent
+    // output starts, SDL's drivers are probed for another output, several times slower under
+    // ThreadSanitizer, where the test hunts races, not time.
+#ifndef __SANITIZE_THREAD__
     ASSERT_TRUE(WaitForDriver(output, "silent", 2s));
+#else
+    ASSERT_TRUE(WaitForDriver(output, "silent", 10s));
+#endif
     const long silentFrom = blocks.Blocks();
     movie.SetBalance(500);
     // Until a block rendered with the new balance, or for as long as the silent output would

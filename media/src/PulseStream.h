@@ -1,0 +1,116 @@
+// A playback stream of our own on the desktop's sound server (PulseAudio, or PipeWire through its
+// PulseAudio interface), kept short and kept on whichever output is the default.
+#pragma once
+
+#include <SDL_audio.h>
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+namespace media {
+
+// Why a stream of its own rather than SDL's: SDL 2.26 asks the server for one device period
+// (8 ms of queue) and refills only when a whole period is free, so a thread without real-time
+// priority lets the queue run dry several times a minute. Here the queue is a little longer than
+// that and is topped up in small steps as soon as the server asks, which keeps it full at a
+// latency a cue can live with; and the stream is moved to a new default output the moment the
+// desktop names one, which PipeWire does not do for a stream that is already playing.
+//
+// Threads: Connect, Play, Close and StillPlaying come from one thread (the output's own). The
+// blocks are rendered on libpulse's mainloop thread, which is then the audio thread; it takes no
+// lock of ours. QueuedLatency may be read from any thread.
+class PulseStream {
+public:
+    // What the server holds queued for the stream, the sink's own buffer included: long enough
+    // that a refill a few milliseconds late is not heard, short enough that a cue reaches the
+    // ear within 30 ms of the key.
+    static constexpr std::chrono::microseconds kQueue{20000};
+    // How much the server asks for at a time, and the largest block rendered at once: the
+    // PipeWire graph's own default quantum (256 frames), so the stream neither shortens every
+    // client's cycle nor makes a cue wait for a long block.
+    static constexpr int kRefillFrames = 256;
+    // Each time the stream runs dry the queue grows by this much, up to the longest: a machine
+    // too busy to refill in time is heard a little later rather than broken up. It never
+    // shrinks back while the stream lives: what ran dry once will again. 40 ms had no gap in a
+    // minute on a busy machine; beyond it the gaps that remain are the server's own (PipeWire's
+    // graph missing a cycle for every client), which a longer queue does not cure.
+    static constexpr std::chrono::microseconds kQueueGrowth{10000};
+    static constexpr std::chrono::microseconds kLongestQueue{40000};
+    // A server reports the stream dry while it starts (PipeWire in its first cycles): that says
+    // nothing of the refill's pace, so the queue does not grow for it. Nor does it grow under
+    // PipeWire at all: there the reports come from the graph missing a cycle for every client,
+    // several a second at any queue length on a machine without real-time priority.
+    static constexpr std::chrono::milliseconds kStartingTime{1000};
+
+    enum class Connection { Ready, NoServer, NoSink };
+
+    PulseStream() = default;
+    ~PulseStream();
+    PulseStream(const PulseStream&) = delete;
+    PulseStream& operator=(const PulseStream&) = delete;
+
+    // Connects to the server (never starting one) and asks it for its default sink. Nothing plays
+    // yet. After anything but Ready, call Close.
+    Connection Connect();
+    // Starts the stream on the default sink; from then on the callback is handed userdata and
+    // each block to fill (float32 stereo at 48000 Hz). False, with LastError, when the server
+    // refuses it.
+    bool Play(SDL_AudioCallback callback, void* userdata);
+    // Ends the stream and the connection; waits for a block in progress. Nothing when closed.
+    void Close();
+    // False once the server has gone or has ended the stream (its output went, with no other).
+    bool StillPlaying();
+    std::string LastError() const { return lastError_; }
+    // The stream's queue plus the sink's latency as the server last reported it; negative until
+    // known.
+    std::chrono::microseconds QueuedLatency() const {
+        return std::chrono::microseconds(queuedUs_.load(std::memory_order_relaxed));
+    }
+
+private:
+    static void OnContextState(pa_context* context, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
+    static void OnDeadline(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
+                           void* self);
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnUnderflow(pa_stream* stream, void* self);
+    static void OnServerChange(pa_context* context, pa_subscription_event_type_t type,
+                               std::uint32_t index, void* self);
+    static void OnFollowDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
+                            void* self);
+    static void OnDefaultSink(pa_context* context, const pa_server_info* info, void* self);
+
+    // Mainloop locked: waits until ready() holds, the context or stream fails, or the deadline
+    // passes. True when ready() holds.
+    template <typename Ready>
+    bool WaitFor(Ready ready);
+    void FollowDefaultSink();
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    pa_time_event* deadline_ = nullptr;
+    pa_time_event* followDue_ = nullptr;
+    bool timedOut_ = false;
+    // The server's answer to Connect's question.
+    bool answered_ = false;
+    std::string defaultSink_;
+    bool growsWhenDry_ = true;
+    SDL_AudioCallback callback_ = nullptr;
+    void* userdata_ = nullptr;
+    // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
+    bool priorityAsked_ = false;
+    // The queue asked of the server now, and when the stream started (mainloop thread).
+    std::chrono::microseconds queue_ = kQueue;
+    pa_usec_t startedAt_ = 0;
+    std::atomic<long> queuedUs_{-1};
+    std::string lastError_;
+};
+
+}  // namespace media
