@@ -3,8 +3,10 @@
 #include "AudioEngine.h"
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "FluidLog.h"
 #include "SdlAudioOutput.h"
@@ -13,8 +15,6 @@
 #include "media/MediaError.h"
 
 namespace media {
-
-namespace {
 
 std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
     const std::filesystem::path soundFont = FindSoundFont(candidates);
@@ -26,20 +26,24 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
     return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
 }
 
-}  // namespace
-
 AudioEngine::AudioEngine()
     : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>()) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
-                         std::unique_ptr<AudioOutput> output)
+                         std::unique_ptr<AudioOutput> output, SynthLoader loader)
     : soundFontCandidates_(std::move(soundFontCandidates)),
-      // The copy keeps the loading thread off the engine's members.
-      loadingSynth_(std::async(std::launch::async, LoadSynth, soundFontCandidates_)),
-      output_(std::move(output)) {}
+      loadSynth_(std::move(loader)),
+      output_(std::move(output)) {
+    std::lock_guard lock(loadMutex_);
+    StartLoading();
+}
 
 AudioEngine::~AudioEngine() {
     output_.reset();
+    // A load still under way is waited for: it may install into the mixer.
+    if (loader_.joinable()) {
+        loader_.join();
+    }
     const std::string unshown = TakeUnshownFluidLog();
     if (!unshown.empty()) {
         std::cerr << unshown << '\n';
@@ -50,29 +54,68 @@ void AudioEngine::StartOutput() {
     output_->Start(mixer_);
 }
 
-std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
-    if (spareSynth_ != nullptr) {
-        return std::move(spareSynth_);
+void AudioEngine::StartLoading() {
+    // A previous loader has already let go of the lock for good: it only returns now.
+    if (loader_.joinable()) {
+        loader_.join();
     }
-    if (loadingSynth_.valid()) {
-        // Rethrows the load's MediaError; the next call then tries again.
-        return loadingSynth_.get();
-    }
-    return LoadSynth(soundFontCandidates_);
+    loading_ = true;
+    loader_ = std::thread(&AudioEngine::Load, this);
 }
 
-std::string AudioEngine::LoadTune(const std::vector<unsigned char>& midi) {
+void AudioEngine::Load() {
+    std::unique_ptr<TuneSynth> synth;
+    std::string error;
+    try {
+        synth = loadSynth_(soundFontCandidates_);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    std::lock_guard lock(loadMutex_);
+    loading_ = false;
+    loadedSynth_ = std::move(synth);
+    std::optional<PendingTune> pending = std::exchange(pendingTune_, std::nullopt);
+    if (!pending) {
+        loadError_ = error;
+    } else if (loadedSynth_ == nullptr) {
+        pending->lateFailure({"", error});
+    } else if (std::string refusal = InstallWithLoadedSynth(pending->midi); !refusal.empty()) {
+        pending->lateFailure({refusal, ""});
+    }
+    loadDone_.notify_all();
+}
+
+std::string AudioEngine::InstallWithLoadedSynth(const std::vector<unsigned char>& midi) {
+    std::string refusal = loadedSynth_->LoadTune(midi);
+    if (refusal.empty()) {
+        mixer_.InstallTune(std::move(loadedSynth_));
+    }
+    return refusal;
+}
+
+std::string AudioEngine::LoadTune(std::vector<unsigned char> midi, LateFailure lateFailure) {
+    std::lock_guard lock(loadMutex_);
     if (mixer_.HasTune()) {
         return "";
     }
-    std::unique_ptr<TuneSynth> tune = TakeSynth();
-    std::string refusal = tune->LoadTune(midi);
-    if (!refusal.empty()) {
-        spareSynth_ = std::move(tune);
-        return refusal;
+    if (loadedSynth_ != nullptr) {
+        return InstallWithLoadedSynth(midi);
     }
-    mixer_.InstallTune(std::move(tune));
+    if (!loading_) {
+        // The last load failed: its error is told once, and the SoundFont is loaded again.
+        const std::string error = std::exchange(loadError_, "");
+        StartLoading();
+        if (!error.empty()) {
+            throw MediaError(error);
+        }
+    }
+    pendingTune_ = PendingTune{std::move(midi), std::move(lateFailure)};
     return "";
+}
+
+void AudioEngine::WaitForSoundFont() {
+    std::unique_lock lock(loadMutex_);
+    loadDone_.wait(lock, [this] { return !loading_; });
 }
 
 void AudioEngine::Run() {

@@ -2,6 +2,7 @@
 #include "TActiveMovie.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "MediaFileLocator.h"
 #include "MidiFileCheck.h"
@@ -15,10 +16,18 @@ constexpr int kBalanceLimit = 10000;
 constexpr double kSlowestRate = 0.01;
 constexpr double kFastestRate = 100.0;
 
+std::string RefusalMessage(const std::filesystem::path& file, const std::string& refusal) {
+    return "The tune \"" + file.string() + "\" cannot be played: " + refusal + ".";
+}
+
 }  // namespace
 
-TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd)
-    : engine_(engine), bareName_(std::move(bareName)), atEventEnd_(std::move(atEventEnd)) {}
+TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd,
+                           ErrorReporter reportLater)
+    : engine_(engine),
+      bareName_(std::move(bareName)),
+      atEventEnd_(std::move(atEventEnd)),
+      reportLater_(std::move(reportLater)) {}
 
 TActiveMovie::~TActiveMovie() {
     if (engine_.RequestsHeld()) {
@@ -46,9 +55,19 @@ void TActiveMovie::LoadTune() {
     }
     // Whatever follows the last track is no part of the tune: the player never sees it.
     midi.resize(length);
-    const std::string refusal = engine_.LoadTune(midi);
+    // The loading thread calls this after Run has returned: it holds nothing of this player.
+    auto lateFailure = [file, report = reportLater_](const AudioEngine::TuneFailure& failure) {
+        const std::string message = failure.refusal.empty() ? failure.soundFontError
+                                                            : RefusalMessage(file, failure.refusal);
+        if (report) {
+            report(message);
+        } else {
+            std::cerr << message << '\n';
+        }
+    };
+    const std::string refusal = engine_.LoadTune(std::move(midi), std::move(lateFailure));
     if (!refusal.empty()) {
-        throw MediaError("The tune \"" + file.string() + "\" cannot be played: " + refusal + ".");
+        throw MediaError(RefusalMessage(file, refusal));
     }
 }
 
