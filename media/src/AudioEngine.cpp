@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "FluidLog.h"
+#include "FluidSynthLibrary.h"
 #include "SdlAudioOutput.h"
 #include "SoundFontLocator.h"
 #include "WaveDecoder.h"
@@ -17,6 +18,8 @@
 namespace media {
 
 std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
+    // Here, on the loading thread, rather than before the window shows.
+    LoadFluidSynth();
     const std::filesystem::path soundFont = FindSoundFont(candidates);
     if (soundFont.empty()) {
         throw MediaError(
