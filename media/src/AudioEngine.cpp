@@ -84,6 +84,9 @@ void AudioEngine::Load() {
         pending->lateFailure({"", error});
     } else if (std::string refusal = InstallWithLoadedSynth(pending->midi); !refusal.empty()) {
         pending->lateFailure({refusal, ""});
+    } else {
+        // The tune was handed over by a Run, which left the output to be started here.
+        StartOutput();
     }
     loadDone_.notify_all();
 }
@@ -122,7 +125,12 @@ void AudioEngine::WaitForSoundFont() {
 }
 
 void AudioEngine::Run() {
-    StartOutput();
+    // Until the tune is there the output has nothing to play, and the loading thread starts it
+    // once it installs the tune. Starting the output thread here meanwhile would wait for the
+    // dynamic loader, which FluidSynth's libraries hold while they load.
+    if (mixer_.HasTune()) {
+        StartOutput();
+    }
     mixer_.RequestRun();
 }
 

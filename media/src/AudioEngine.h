@@ -11,17 +11,20 @@
 //   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
 //          loader only to take or prepare a tune, never while the SoundFont loads);
 //          effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
-//          mutex inside Start. Waits: WaitUntilDone polls an atomic (at most the effect's
-//          length plus a second).
+//          mutex inside Start (from Run once the tune is installed, or from an effect). Waits:
+//          WaitUntilDone polls an atomic (at most the effect's length plus a second).
 // Tune preparation (reading at most 4 MB and the chunk check on the window thread at each Run
 // until the tune is installed; TuneSynth::LoadTune, the tune's scan and the player reading it
 // and taking its first step, on the window thread when the SoundFont is already loaded, else on
 // the SoundFont loader right after the load): always off the audio thread.
 // SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
 // a failed load):
-//   runs:  the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth; then,
-//          under loadMutex_, prepares and installs a tune handed over meanwhile, or tells the
-//          tune's LateFailure why it will not play.
+//   runs:  the loader (LoadSynth by default): opens FluidSynth, finds the SoundFont and builds
+//          the TuneSynth; then, under loadMutex_, prepares and installs a tune handed over
+//          meanwhile and starts the output for it (AudioOutput::Start), or tells the tune's
+//          LateFailure why it will not play. The window thread starts no thread while the tune
+//          is not installed: a thread's start waits for the dynamic loader, which FluidSynth's
+//          libraries hold while they load.
 // Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
 //   runs:  every SDL audio call: the first open, a look at the device every 100 ms, the reopen
 //          of a lost device (OutputRecovery), the silent pacer meanwhile, the final close.
