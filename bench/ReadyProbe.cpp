@@ -80,6 +80,7 @@ void WriteResidentByMapping(const char* path) {
         } else if (first.find('-') != std::string::npos && first.back() != ':') {
             std::string permissions, offset, device, inode;
             fields >> permissions >> offset >> device >> inode;
+            name.clear();
             std::getline(fields >> std::ws, name);
             const std::size_t slash = name.rfind('/');
             name =

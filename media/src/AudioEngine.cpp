@@ -42,11 +42,12 @@ AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
 }
 
 AudioEngine::~AudioEngine() {
-    output_.reset();
-    // A load still under way is waited for: it may install into the mixer.
+    // A load still under way is waited for first: it may start the output and install into the
+    // mixer.
     if (loader_.joinable()) {
         loader_.join();
     }
+    output_.reset();
     const std::string unshown = TakeUnshownFluidLog();
     if (!unshown.empty()) {
         std::cerr << unshown << '\n';
@@ -70,6 +71,10 @@ void AudioEngine::Load() {
     std::unique_ptr<TuneSynth> synth;
     std::string error;
     try {
+        // The libraries first (LoadSynth finds them open): once they are in, the output may
+        // start while the SoundFont loads.
+        LoadFluidSynth();
+        OpenOutputOnceLibrariesAreIn();
         synth = loadSynth_(soundFontCandidates_);
     } catch (const std::exception& failure) {
         error = failure.what();
@@ -84,9 +89,6 @@ void AudioEngine::Load() {
         pending->lateFailure({"", error});
     } else if (std::string refusal = InstallWithLoadedSynth(pending->midi); !refusal.empty()) {
         pending->lateFailure({refusal, ""});
-    } else {
-        // The tune was handed over by a Run, which left the output to be started here.
-        StartOutput();
     }
     loadDone_.notify_all();
 }
@@ -124,12 +126,24 @@ void AudioEngine::WaitForSoundFont() {
     loadDone_.wait(lock, [this] { return !loading_; });
 }
 
-void AudioEngine::Run() {
-    // Until the tune is there the output has nothing to play, and the loading thread starts it
-    // once it installs the tune. Starting the output thread here meanwhile would wait for the
-    // dynamic loader, which FluidSynth's libraries hold while they load.
-    if (mixer_.HasTune()) {
+void AudioEngine::OpenOutputOnceLibrariesAreIn() {
+    std::lock_guard lock(loadMutex_);
+    librariesLoaded_ = true;
+    if (outputWanted_) {
         StartOutput();
+    }
+}
+
+void AudioEngine::Run() {
+    {
+        // Starting the output's thread while FluidSynth's libraries load would wait for the
+        // dynamic loader, which they hold: the loading thread starts it once they are in.
+        std::lock_guard lock(loadMutex_);
+        if (librariesLoaded_ || mixer_.HasTune()) {
+            StartOutput();
+        } else {
+            outputWanted_ = true;
+        }
     }
     mixer_.RequestRun();
 }

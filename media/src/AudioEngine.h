@@ -11,7 +11,7 @@
 //   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
 //          loader only to take or prepare a tune, never while the SoundFont loads);
 //          effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
-//          mutex inside Start (from Run once the tune is installed, or from an effect). Waits:
+//          mutex inside Start (from Run once FluidSynth's libraries are in, or an effect). Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second).
 // Tune preparation (reading at most 4 MB and the chunk check on the window thread at each Run
 // until the tune is installed; TuneSynth::LoadTune, the tune's scan and the player reading it
@@ -19,12 +19,12 @@
 // the SoundFont loader right after the load): always off the audio thread.
 // SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
 // a failed load):
-//   runs:  the loader (LoadSynth by default): opens FluidSynth, finds the SoundFont and builds
-//          the TuneSynth; then, under loadMutex_, prepares and installs a tune handed over
-//          meanwhile and starts the output for it (AudioOutput::Start), or tells the tune's
-//          LateFailure why it will not play. The window thread starts no thread while the tune
-//          is not installed: a thread's start waits for the dynamic loader, which FluidSynth's
-//          libraries hold while they load.
+//   runs:  LoadFluidSynth, then starts the output if a Run asked for it meanwhile
+//          (AudioOutput::Start): the window thread starts no thread while FluidSynth's
+//          libraries load, since a thread's start waits for the dynamic loader, which they hold.
+//          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
+//          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
+//          the tune's LateFailure why it will not play.
 // Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
 //   runs:  every SDL audio call: the first open, a look at the device every 100 ms, the reopen
 //          of a lost device (OutputRecovery), the silent pacer meanwhile, the final close.
@@ -44,9 +44,10 @@
 // filled before the atomic count that publishes it grows. Nothing the audio thread reads is
 // changed or freed while the output runs, so the engine needs no output lock.
 //
-// Destruction, in ~AudioEngine: the output first (SDL stops calling back and the device closes;
-// a block never takes long, so this is quick), then the loader is joined (a load still under way
-// is waited for), then the effect table and the mixer with the tune.
+// Destruction, in ~AudioEngine: the loader is joined first (a load still under way is waited
+// for: it may start the output), then the output (SDL stops calling back and the device closes;
+// a block never takes long, so this is quick), then the effect table and the mixer with the
+// tune.
 #pragma once
 
 #include <condition_variable>
@@ -146,6 +147,8 @@ private:
     void StartOutput();
     // Under loadMutex_.
     void StartLoading();
+    // Loading thread.
+    void OpenOutputOnceLibrariesAreIn();
     std::string InstallWithLoadedSynth(const std::vector<unsigned char>& midi);
     // The loading thread's whole work.
     void Load();
@@ -156,6 +159,9 @@ private:
     std::condition_variable loadDone_;
     // Guarded by loadMutex_.
     bool loading_ = false;
+    bool librariesLoaded_ = false;
+    // A Run came before the libraries were in: the loading thread starts the output.
+    bool outputWanted_ = false;
     // Loaded and not yet given a tune (kept after a refused tune, so the SoundFont loads once).
     std::unique_ptr<TuneSynth> loadedSynth_;
     // The last load's failure, when no tune was waiting to be told of it.
@@ -164,7 +170,7 @@ private:
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;
-    // Started last, joined first: it installs into the mixer.
+    // Joined first: it starts the output and installs into the mixer.
     std::thread loader_;
     // Effects may be asked for from more than one thread (a waiting caller and a new one).
     std::mutex effectsMutex_;
