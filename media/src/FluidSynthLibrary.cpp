@@ -63,7 +63,8 @@ FluidSynthTable Open() {
     FluidSynthTable table;
     void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        table.error = dlerror();
+        const char* why = dlerror();
+        table.error = why != nullptr ? why : std::string(kLibrary) + " cannot be opened";
         return table;
     }
     // The library stays loaded for the life of the process: its voices may render until the end.
