@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,7 +18,8 @@
 
 #include "AudioEngine.h"
 #include "ChildProcess.h"
-#include "MidiFileCheck.h"
+#include "FileBytes.h"
+#include "MidiTune.h"
 #include "Mixer.h"
 #include "MixerObserver.h"
 #include "SdlAudioOutput.h"
@@ -113,7 +115,9 @@ void UseSilentDeviceUnlessChosen() {
 std::unique_ptr<media::TuneSynth> LoadedTune() {
     auto tune = std::make_unique<media::TuneSynth>(
         media::FindSoundFont(media::DefaultSoundFontCandidates()), media::Mixer::kSampleRate);
-    const std::string refusal = tune->LoadTune(media::ReadWholeFile(kDataDir + "/back.mid"));
+    const std::optional<media::MidiTune> midi =
+        media::ReadMidiTune(media::ReadWholeFile(kDataDir + "/back.mid"));
+    const std::string refusal = midi ? tune->LoadTune(*midi) : "it is not a MIDI file";
     if (!refusal.empty()) {
         std::fprintf(stderr, "The tune cannot be played: %s\n", refusal.c_str());
         std::exit(1);

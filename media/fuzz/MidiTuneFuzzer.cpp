@@ -1,7 +1,8 @@
-// libFuzzer target: any bytes as the tune, taken the programs' way: the MIDI check, the cut after
-// the last track, the vetting and loading into the player with the programs' settings, then
-// played as the audio thread would (rates 0.7 and 6.0, Stop and Run). Nothing may crash, read
-// out of bounds, or make one block cost more than a fraction of a second.
+// libFuzzer target: any bytes as the tune, taken the programs' way: the reading into one form
+// (the check and the cut after the last track), the vetting, the hand-over to the player with the
+// programs' settings and the presets it selects pinned, then played as the audio thread would
+// (rates 0.7 and 6.0, Stop and Run). Nothing may crash, read out of bounds, or make one block cost
+// more than a fraction of a second.
 #include <time.h>
 
 #include <chrono>
@@ -9,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "MidiFileCheck.h"
+#include "MidiTune.h"
 #include "Mixer.h"
 #include "SoundFontLocator.h"
 #include "TuneSynth.h"
@@ -62,14 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > media::kLargestTuneBytes) {
         return 0;  // refused unread by the programs
     }
-    std::vector<unsigned char> midi(data, data + size);
-    const std::size_t length = media::StandardMidiFileLength(midi);
-    if (length == 0) {
+    const std::optional<media::MidiTune> tune =
+        media::ReadMidiTune(std::vector<unsigned char>(data, data + size));
+    if (!tune) {
         return 0;
     }
-    midi.resize(length);
     media::TuneSynth& synth = Synth();
-    if (!synth.LoadTune(midi).empty()) {
+    if (!synth.LoadTune(*tune).empty()) {
         return 0;
     }
     synth.SetTempo(0.7);

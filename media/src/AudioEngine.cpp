@@ -87,27 +87,27 @@ void AudioEngine::Load() {
         loadError_ = error;
     } else if (loadedSynth_ == nullptr) {
         pending->lateFailure({"", error});
-    } else if (std::string refusal = InstallWithLoadedSynth(pending->midi); !refusal.empty()) {
+    } else if (std::string refusal = InstallWithLoadedSynth(pending->tune); !refusal.empty()) {
         pending->lateFailure({refusal, ""});
     }
     loadDone_.notify_all();
 }
 
-std::string AudioEngine::InstallWithLoadedSynth(const std::vector<unsigned char>& midi) {
-    std::string refusal = loadedSynth_->LoadTune(midi);
+std::string AudioEngine::InstallWithLoadedSynth(const MidiTune& tune) {
+    std::string refusal = loadedSynth_->LoadTune(tune);
     if (refusal.empty()) {
         mixer_.InstallTune(std::move(loadedSynth_));
     }
     return refusal;
 }
 
-std::string AudioEngine::LoadTune(std::vector<unsigned char> midi, LateFailure lateFailure) {
+std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
     std::lock_guard lock(loadMutex_);
     if (mixer_.HasTune()) {
         return "";
     }
     if (loadedSynth_ != nullptr) {
-        return InstallWithLoadedSynth(midi);
+        return InstallWithLoadedSynth(tune);
     }
     if (!loading_) {
         // The last load failed: its error is told once, and the SoundFont is loaded again.
@@ -117,7 +117,7 @@ std::string AudioEngine::LoadTune(std::vector<unsigned char> midi, LateFailure l
             throw MediaError(error);
         }
     }
-    pendingTune_ = PendingTune{std::move(midi), std::move(lateFailure)};
+    pendingTune_ = PendingTune{std::move(tune), std::move(lateFailure)};
     return "";
 }
 

@@ -13,10 +13,11 @@
 //          effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
 //          mutex inside Start (from Run once FluidSynth's libraries are in, or an effect). Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second).
-// Tune preparation (reading at most 4 MB and the chunk check on the window thread at each Run
-// until the tune is installed; TuneSynth::LoadTune, the tune's scan and the player reading it
-// and taking its first step, on the window thread when the SoundFont is already loaded, else on
-// the SoundFont loader right after the load): always off the audio thread.
+// Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
+// at each Run until the tune is installed; TuneSynth::LoadTune, the tune's scan, the player
+// reading it and taking its first step, the samples of the presets it selects loaded and pinned,
+// on the window thread when the SoundFont is already loaded, else on the SoundFont loader right
+// after the load): always off the audio thread.
 // SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
 // a failed load):
 //   runs:  LoadFluidSynth, then starts the output if a Run asked for it meanwhile
@@ -63,6 +64,7 @@
 #include <vector>
 
 #include "AudioOutput.h"
+#include "MidiTune.h"
 #include "Mixer.h"
 #include "MixerObserver.h"
 
@@ -108,7 +110,7 @@ public:
     // telling lateFailure if it is refused or the SoundFont cannot be loaded. Throws MediaError
     // when the last load has failed and no tune was waiting for it; the next call loads again.
     // Once a tune is installed, later calls do nothing.
-    std::string LoadTune(std::vector<unsigned char> midi, LateFailure lateFailure);
+    std::string LoadTune(MidiTune tune, LateFailure lateFailure);
     bool HasTune() const { return mixer_.HasTune(); }
     // Returns once no SoundFont load is under way. For tests and benchmarks that want a known
     // start; a window never waits for it.
@@ -140,7 +142,7 @@ public:
 
 private:
     struct PendingTune {
-        std::vector<unsigned char> midi;
+        MidiTune tune;
         LateFailure lateFailure;
     };
 
@@ -149,7 +151,7 @@ private:
     void StartLoading();
     // Loading thread.
     void OpenOutputOnceLibrariesAreIn();
-    std::string InstallWithLoadedSynth(const std::vector<unsigned char>& midi);
+    std::string InstallWithLoadedSynth(const MidiTune& tune);
     // The loading thread's whole work.
     void Load();
 

@@ -25,6 +25,10 @@
     X(fluid_synth_write_float)            \
     X(fluid_synth_system_reset)           \
     X(fluid_synth_handle_midi_event)      \
+    X(fluid_synth_count_midi_channels)    \
+    X(fluid_synth_get_program)            \
+    X(fluid_synth_get_sfont_by_id)        \
+    X(fluid_sfont_get_preset)             \
     X(fluid_synth_pin_preset)             \
     X(fluid_synth_unpin_preset)           \
     X(new_fluid_player)                   \
@@ -44,7 +48,8 @@
     X(fluid_midi_event_get_type)          \
     X(fluid_midi_event_get_key)           \
     X(fluid_midi_event_get_channel)       \
-    X(fluid_set_log_function)
+    X(fluid_set_log_function)             \
+    X(fluid_version)
 
 namespace media {
 namespace {
@@ -132,6 +137,19 @@ int fluid_synth_system_reset(fluid_synth_t* synth) {
 int fluid_synth_handle_midi_event(void* data, fluid_midi_event_t* event) {
     return Table().fluid_synth_handle_midi_event(data, event);
 }
+int fluid_synth_count_midi_channels(fluid_synth_t* synth) {
+    return Table().fluid_synth_count_midi_channels(synth);
+}
+int fluid_synth_get_program(fluid_synth_t* synth, int chan, int* sfont_id, int* bank_num,
+                            int* preset_num) {
+    return Table().fluid_synth_get_program(synth, chan, sfont_id, bank_num, preset_num);
+}
+fluid_sfont_t* fluid_synth_get_sfont_by_id(fluid_synth_t* synth, int id) {
+    return Table().fluid_synth_get_sfont_by_id(synth, id);
+}
+fluid_preset_t* fluid_sfont_get_preset(fluid_sfont_t* sfont, int bank, int prenum) {
+    return Table().fluid_sfont_get_preset(sfont, bank, prenum);
+}
 int fluid_synth_pin_preset(fluid_synth_t* synth, int sfont_id, int bank_num, int preset_num) {
     return Table().fluid_synth_pin_preset(synth, sfont_id, bank_num, preset_num);
 }
@@ -192,4 +210,7 @@ int fluid_midi_event_get_channel(const fluid_midi_event_t* evt) {
 }
 fluid_log_function_t fluid_set_log_function(int level, fluid_log_function_t fun, void* data) {
     return Table().fluid_set_log_function(level, fun, data);
+}
+void fluid_version(int* major, int* minor, int* micro) {
+    Table().fluid_version(major, minor, micro);
 }

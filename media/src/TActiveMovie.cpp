@@ -4,8 +4,9 @@
 #include <cmath>
 #include <iostream>
 
+#include "FileBytes.h"
 #include "MediaFileLocator.h"
-#include "MidiFileCheck.h"
+#include "MidiTune.h"
 #include "media/MediaError.h"
 
 namespace media {
@@ -43,18 +44,18 @@ void TActiveMovie::LoadTune() {
                          "data folder (../share/zumobuster beside the program).");
     }
     // One byte past the limit tells a tune that is too large from one that just fits.
-    std::vector<unsigned char> midi = ReadFileStart(file, kLargestTuneBytes + 1);
-    const std::size_t length = StandardMidiFileLength(midi);
-    if (length == 0) {
-        if (midi.size() > kLargestTuneBytes) {
+    std::vector<unsigned char> bytes = ReadFileStart(file, kLargestTuneBytes + 1);
+    const bool tooLarge = bytes.size() > kLargestTuneBytes;
+    // Whatever follows the last track is no part of the tune: the player never sees it.
+    const std::optional<MidiTune> tune = ReadMidiTune(std::move(bytes));
+    if (!tune) {
+        if (tooLarge) {
             throw MediaError("The tune \"" + file.string() +
                              "\" cannot be played: it is larger than " +
                              std::to_string(kLargestTuneBytes / (1024 * 1024)) + " MB.");
         }
         throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
     }
-    // Whatever follows the last track is no part of the tune: the player never sees it.
-    midi.resize(length);
     // The loading thread calls this after Run has returned: it holds nothing of this player.
     auto lateFailure = [file, report = reportLater_](const AudioEngine::TuneFailure& failure) {
         const std::string message = failure.refusal.empty() ? failure.soundFontError
@@ -65,7 +66,7 @@ void TActiveMovie::LoadTune() {
             std::cerr << message << '\n';
         }
     };
-    const std::string refusal = engine_.LoadTune(std::move(midi), std::move(lateFailure));
+    const std::string refusal = engine_.LoadTune(*tune, std::move(lateFailure));
     if (!refusal.empty()) {
         throw MediaError(RefusalMessage(file, refusal));
     }

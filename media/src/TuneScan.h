@@ -1,18 +1,29 @@
-// Walks the events of a standard MIDI file to see what playing it would cost.
+// Looks over a tune read into its one form to see what playing it would cost and need.
 #pragma once
 
+#include <compare>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "MidiTune.h"
+
 namespace media {
+
+// A SoundFont preset as the synthesiser selects it.
+struct TunePreset {
+    int bank;
+    int program;
+    auto operator<=>(const TunePreset&) const = default;
+};
 
 struct TuneShape {
     std::size_t noteOns = 0;
     // The most events the synthesiser would have to take in one output block at the fastest
     // rate the game plays at: what bounds the audio thread's work for that block.
     std::size_t busiestBlockEvents = 0;
+    // Every preset a program change of the tune can select, sorted, each once.
+    std::vector<TunePreset> presets;
 };
 
 // The tune at rate 1 in a window this long reaches the synthesiser within one 512-frame block
@@ -20,13 +31,12 @@ struct TuneShape {
 constexpr double kBusiestWindowSeconds = 6.0 * 512.0 / 48000.0;
 
 // The most events one output block may bring: a few milliseconds of the synthesiser's time at
-// worst, a fraction of the block's period. Real tunes stay far under a hundred.
-constexpr std::size_t kBusiestBlockEvents = 1024;
+// worst, a fraction of the block's period. Real tunes stay far under a hundred. The reader stops
+// a track at this many events at one tick, so such a track is always over it.
+constexpr std::size_t kBusiestBlockEvents = kMostEventsAtOneTick;
 
-// Null when the bytes are not a standard MIDI file of ticks a beat (the synthesiser reads no
-// other time division). Events are read as far as they make sense: the synthesiser judges the
-// rest. Stops early, with busiestBlockEvents above the limit, once a track holds more than
-// kBusiestBlockEvents events at one tick.
-std::optional<TuneShape> ScanTune(const std::vector<unsigned char>& midi);
+// Null when the tune's time is not counted in ticks a beat (the synthesiser reads no other time
+// division).
+std::optional<TuneShape> ScanTune(const MidiTune& tune);
 
 }  // namespace media

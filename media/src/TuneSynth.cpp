@@ -4,10 +4,10 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "FluidLog.h"
 #include "TuneScan.h"
@@ -17,8 +17,6 @@ namespace media {
 
 namespace {
 
-// The whole preparation; the tune waits for it at the first Run.
-constexpr std::chrono::seconds kLongestPreparation{1};
 // FluidSynth's player takes a step, and a MIDI event can start, every 64 frames.
 constexpr int kStepFrames = 64;
 
@@ -26,60 +24,23 @@ constexpr int kStepFrames = 64;
 // sent, would never be sent again by a seek to 0: the downbeat would go missing at every loop and
 // restart. So every track is moved one tick later: tick 0 holds nothing, a seek to 0 always
 // restarts the whole tune, and the loop seeks to 0 as the old pass reaches the tune's own end, one
-// tick before the shifted one. Tracks whose first time cannot be read are left as they are.
-std::vector<unsigned char> WithLeadIn(const std::vector<unsigned char>& midi) {
-    const std::size_t headerEnd = 8 + ((std::size_t{midi[4]} << 24) | (std::size_t{midi[5]} << 16) |
-                                       (std::size_t{midi[6]} << 8) | midi[7]);
-    std::vector<unsigned char> shifted(midi.begin(), midi.begin() + std::ptrdiff_t(headerEnd));
-    std::size_t offset = headerEnd;
-    while (offset + 8 <= midi.size()) {
-        const std::size_t length = (std::size_t{midi[offset + 4]} << 24) |
-                                   (std::size_t{midi[offset + 5]} << 16) |
-                                   (std::size_t{midi[offset + 6]} << 8) | midi[offset + 7];
-        const std::size_t begin = offset + 8;
-        const std::size_t end = std::min(midi.size(), begin + length);
-        std::uint32_t delta = 0;
-        std::size_t at = begin;
-        bool readable = false;
-        while (at < end && at - begin < 4) {
-            delta = (delta << 7) | (midi[at] & 0x7Fu);
-            if ((midi[at++] & 0x80u) == 0) {
-                readable = true;
-                break;
-            }
-        }
-        std::vector<unsigned char> body;
-        if (readable && delta < 0x0FFFFFFF) {
-            ++delta;
-            unsigned char groups[4];
-            int count = 0;
-            do {
-                groups[count++] = static_cast<unsigned char>(delta & 0x7Fu);
-                delta >>= 7;
-            } while (delta != 0);
-            while (count > 1) {
-                body.push_back(groups[--count] | 0x80u);
-            }
-            body.push_back(groups[0]);
-        } else {
-            at = begin;
-        }
-        body.insert(body.end(), midi.begin() + std::ptrdiff_t(at),
-                    midi.begin() + std::ptrdiff_t(end));
-        shifted.insert(shifted.end(), midi.begin() + std::ptrdiff_t(offset),
-                       midi.begin() + std::ptrdiff_t(offset + 4));
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            shifted.push_back(static_cast<unsigned char>(body.size() >> shift));
-        }
-        shifted.insert(shifted.end(), body.begin(), body.end());
-        offset = end;
-    }
-    return shifted;
+// tick before the shifted one.
+constexpr std::uint64_t kLeadInTicks = 1;
+
+// Before 2.4.4, FluidSynth lengthened every sample it loaded on demand by the 46 guard points that
+// follow it in the file, so voices end later and read what lies there: the project's tune on
+// TimGM6mb then renders measurably differently from a full load.
+bool LoadsOnDemandFaithfully() {
+    int major = 0;
+    int minor = 0;
+    int micro = 0;
+    fluid_version(&major, &minor, &micro);
+    return std::tuple(major, minor, micro) >= std::tuple(2, 4, 4);
 }
 
 }  // namespace
 
-TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate)
+TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, SampleLoading loading)
     : sampleRate_(sampleRate) {
     RouteFluidLog();
     settings_ = new_fluid_settings();
@@ -88,16 +49,52 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate)
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     // Pinning a large SoundFont in RAM fails under ordinary limits and only prints warnings.
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    // Only the samples of selected or pinned presets are read: a tune uses a handful of the
+    // SoundFont's programs. A selection loads what it lacks, so every preset the audio thread
+    // can select is pinned beforehand, here and in LoadTune.
+    const bool onlyUsed = loading == SampleLoading::kOnlyUsed || LoadsOnDemandFaithfully();
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", onlyUsed ? 1 : 0);
     synth_ = new_fluid_synth(settings_);
     if (synth_ == nullptr) {
         delete_fluid_settings(settings_);
         throw MediaError("The MIDI synthesiser could not be started.");
     }
-    if (fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+    soundFontId_ = fluid_synth_sfload(synth_, soundFont.c_str(), 1);
+    if (soundFontId_ == FLUID_FAILED) {
         delete_fluid_synth(synth_);
         delete_fluid_settings(settings_);
         throw MediaError("The SoundFont \"" + soundFont.string() +
                          "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
+    }
+    PinResetPresets();
+}
+
+void TuneSynth::PinResetPresets() {
+    // Every Start and Stop resets the synthesiser, on the audio thread: the presets a reset
+    // gives each channel are the ones to hold.
+    fluid_synth_system_reset(synth_);
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel) {
+        int soundFont = 0;
+        int bank = 0;
+        int program = 0;
+        if (fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program) == FLUID_OK) {
+            PinPreset({bank, program});
+        }
+    }
+}
+
+void TuneSynth::PinPresets(const std::vector<TunePreset>& presets) {
+    for (const TunePreset& preset : presets) {
+        PinPreset(preset);
+    }
+}
+
+void TuneSynth::PinPreset(const TunePreset& preset) {
+    // A preset the SoundFont lacks is not there to pin (FluidSynth would log an error): a program
+    // change falls back to one that is.
+    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth_, soundFontId_);
+    if (font != nullptr && fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
+        fluid_synth_pin_preset(synth_, soundFontId_, preset.bank, preset.program);
     }
 }
 
@@ -115,11 +112,13 @@ void TuneSynth::DeletePlayer() {
     }
 }
 
-std::string TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::optional<TuneShape> shape = ScanTune(midi);
+std::string TuneSynth::LoadTune(const MidiTune& tune) {
+    const std::optional<TuneShape> shape = ScanTune(tune);
     if (!shape) {
         return "its time is not counted in ticks a beat";
+    }
+    if (tune.tooManyEvents) {
+        return "it has more than " + std::to_string(kMostTuneEvents) + " events";
     }
     if (shape->noteOns == 0) {
         return "it has no note";
@@ -128,12 +127,12 @@ std::string TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
         return "it has too many notes at once";
     }
     DeletePlayer();
-    ticksPerBeat_ = (midi[12] << 8) | midi[13];
+    ticksPerBeat_ = tune.division;
     totalTicks_ = 0;
     player_ = new_fluid_player(synth_);
     // The file variant would re-read the file at every loop, inside the audio callback.
-    const std::vector<unsigned char> shifted = WithLeadIn(midi);
-    fluid_player_add_mem(player_, shifted.data(), shifted.size());
+    const std::vector<unsigned char> handedOver = WriteStandardMidiFile(tune, kLeadInTicks);
+    fluid_player_add_mem(player_, handedOver.data(), handedOver.size());
     fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
     // The player loops by a seek of ours: were it to reach its end and loop by itself, it would
     // read the tune again inside the audio callback (and spin there on a tune it cannot read).
@@ -149,15 +148,15 @@ std::string TuneSynth::LoadTune(const std::vector<unsigned char>& midi) {
     std::string refusal;
     if (!read) {
         refusal = "the synthesiser cannot read it";
-    } else if (totalTicks_ <= 1) {
+    } else if (totalTicks_ <= int(kLeadInTicks)) {
         refusal = "it lasts no time";  // the lead-in alone
-    } else if (std::chrono::steady_clock::now() - start > kLongestPreparation) {
-        refusal = "it takes too long to prepare";
     }
     if (!refusal.empty()) {
         DeletePlayer();
+        return refusal;
     }
-    return refusal;
+    PinPresets(shape->presets);
+    return "";
 }
 
 int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {

@@ -2,13 +2,19 @@
 // SoundFont.
 #include <gtest/gtest.h>
 
+#include <fluidsynth.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
-#include "MidiFileCheck.h"
+#include "FileBytes.h"
+#include "MidiTune.h"
 #include "TActiveMovie.h"
+#include "TuneSynth.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
@@ -40,6 +46,35 @@ std::vector<unsigned char> MidiFile(std::uint16_t format, std::uint16_t division
         bytes.insert(bytes.end(), track.begin(), track.end());
     }
     return bytes;
+}
+
+// Counts the notes the player starts in each block.
+class NotesPerBlock : public TuneNoteObserver {
+public:
+    void NoteStarted(int, int) override { ++inBlock; }
+    std::size_t inBlock = 0;
+};
+
+// The most notes the player starts in one block, over two seconds at the fastest rate the game
+// plays at: the work the tune gives the audio thread.
+std::size_t MostNotesInOneBlock(const std::vector<unsigned char>& bytes) {
+    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    NotesPerBlock notes;
+    synth.SetNoteObserver(&notes);
+    const std::optional<MidiTune> tune = ReadMidiTune(bytes);
+    if (!tune || !synth.LoadTune(*tune).empty()) {
+        return 0;
+    }
+    synth.SetTempo(6.0);
+    synth.Start();
+    std::vector<float> block(2 * Mixer::kFramesPerBuffer);
+    std::size_t most = 0;
+    for (int done = 0; done < 2 * Mixer::kSampleRate; done += Mixer::kFramesPerBuffer) {
+        notes.inBlock = 0;
+        synth.Render(block.data(), Mixer::kFramesPerBuffer);
+        most = std::max(most, notes.inBlock);
+    }
+    return most;
 }
 
 // A short note at tick 0, then the end a beat later.
@@ -84,8 +119,9 @@ TEST(TuneLoadingTest, UnusableTuneRaisesAClearError) {
 }
 
 // The hostile tunes that once hung, flooded or starved the game: each is refused at Run with an
-// error naming the file and saying why, or plays; neither Run nor the blocks that follow take
-// long (the faults took seconds, or forever).
+// error naming the file and saying why, or plays. Refusals come from bounds on the tune's work
+// (bytes, events, events at once), never from the clock, so a busy machine refuses none of
+// them that plays; the blocks that follow stay short (the faults took seconds, or forever).
 TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
     struct Case {
         const char* what;
@@ -98,6 +134,12 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
         million.insert(million.end(), {0x00, 0x3C, 0x40});  // running status
     }
     million.insert(million.end(), {0x00, 0xFF, 0x2F, 0x00});
+    // One event more than the reader takes, spread out so that no moment is crowded.
+    std::vector<unsigned char> endless = {0x00, 0x90, 0x3C, 0x40};
+    for (std::size_t event = 1; event <= kMostTuneEvents; ++event) {
+        endless.insert(endless.end(), {0x01, 0x3C, std::uint8_t(event % 2 == 0 ? 0x40 : 0x00)});
+    }
+    endless.insert(endless.end(), {0x00, 0xFF, 0x2F, 0x00});
     std::vector<std::vector<unsigned char>> manyTracks(128, kOneNote);
     const std::vector<unsigned char> fastTempo = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01};
     std::vector<unsigned char> fastTempoTune = fastTempo;
@@ -115,6 +157,7 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
         {"lasts 0 ticks", MidiFile(0, 480, {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00}}), 0,
          "it lasts no time"},
         {"1 000 000 note-ons at tick 0", MidiFile(0, 480, {million}), 0, "too many notes at once"},
+        {"200 001 events, one a tick", MidiFile(0, 480, {endless}), 0, "more than 200000 events"},
         {"60 MB single track", hugeTrack, 60000000, "larger than 4 MB"},
         {"1 GiB: a tune, then zeros", MidiFile(0, 480, {kOneNote}), std::uintmax_t{1} << 30,
          nullptr},
@@ -129,14 +172,13 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
             std::filesystem::resize_file(file, c.fileSize);
         }
         PulledEngine pulled;
-        // A refused tune first: the SoundFont has loaded (and stays) before the time is taken.
+        // A refused tune first, as a damaged file would be: the tune then goes to the
+        // synthesiser kept from that refusal.
         WriteBytes(directory.Path() / "empty.mid", MidiFile(0, 480, {{0x00, 0xFF, 0x2F, 0x00}}));
         TActiveMovie warmUp(*pulled.engine, "empty.mid");
         ASSERT_NE(RunError(warmUp), "");
         TActiveMovie movie(*pulled.engine, "media-test.mid");
-        const auto start = std::chrono::steady_clock::now();
         const std::string error = RunError(movie);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         if (c.expected != nullptr) {
             EXPECT_NE(error.find(c.expected), std::string::npos) << error;
             EXPECT_NE(error.find("media-test.mid"), std::string::npos) << error;
@@ -145,23 +187,58 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
             EXPECT_EQ(error, "");
             EXPECT_TRUE(pulled.engine->HasTune());
         }
-        // Two seconds of blocks, as the device would ask for them, in well under that.
-        const auto rendering = std::chrono::steady_clock::now();
+        // Two seconds of blocks, as the device would ask for them; a tune that plays gives no
+        // block more events than the vetting allows.
         const std::vector<float> played = pulled.output->Pull(2 * Mixer::kSampleRate);
-        EXPECT_LT(std::chrono::steady_clock::now() - rendering, std::chrono::seconds(1));
         EXPECT_EQ(IsDigitalSilence(played), c.expected != nullptr);
+        if (c.expected == nullptr) {
+            const std::size_t most = MostNotesInOneBlock(c.bytes);
+            EXPECT_GT(most, 0u);
+            EXPECT_LE(most, kBusiestBlockEvents);
+        }
         std::filesystem::remove(file);
     }
 }
 
-// Whatever follows the last track is not part of the tune.
+// Whatever follows the last track is not part of the tune; a last track cut short is no tune.
 TEST(TuneLoadingTest, TheTuneEndsWithItsLastTrack) {
     std::vector<unsigned char> bytes = MidiFile(1, 480, {kOneNote, kOneNote});
     const std::size_t length = bytes.size();
     bytes.insert(bytes.end(), {'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
-    EXPECT_EQ(StandardMidiFileLength(bytes), length);
+    const std::optional<MidiTune> tune = ReadMidiTune(bytes);
+    ASSERT_TRUE(tune.has_value());
+    EXPECT_EQ(tune->bytes.size(), length);
+    EXPECT_EQ(tune->tracks.size(), 2u);
     bytes.resize(length - 1);
-    EXPECT_EQ(StandardMidiFileLength(bytes), 0u);
+    EXPECT_FALSE(ReadMidiTune(bytes).has_value());
+}
+
+// A slow step in the preparation (a loaded or swapping machine) refuses no good tune: here
+// FluidSynth's own log holds the preparation up for over a second.
+TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
+    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate, SampleLoading::kOnlyUsed);
+    bool slowed = false;
+    // The synthesiser has routed the log already: this replaces only its debug level.
+    // Selecting and pinning presets while the tune is prepared is logged at this level.
+    fluid_set_log_function(
+        FLUID_DBG,
+        [](int, const char*, void* slowedFlag) {
+            if (!*static_cast<bool*>(slowedFlag)) {
+                *static_cast<bool*>(slowedFlag) = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            }
+        },
+        &slowed);
+    const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
+    ASSERT_TRUE(tune.has_value());
+    const std::string refusal = synth.LoadTune(*tune);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    EXPECT_TRUE(slowed);
+    EXPECT_EQ(refusal, "");
+    synth.Start();
+    std::vector<float> block(2 * Mixer::kSampleRate);
+    synth.Render(block.data(), Mixer::kSampleRate);
+    EXPECT_FALSE(IsDigitalSilence(block));
 }
 
 // The errors a player tells its reporter from the loading thread.
@@ -295,17 +372,17 @@ TEST(TuneLoadingTest, NothingLoadsBeforeTheFirstRun) {
     EXPECT_TRUE(pulled.output->Started());
 }
 
-// The structural check accepts a tune of several tracks and refuses a missing track.
+// The reader accepts a tune of several tracks and refuses a missing track.
 TEST(TuneLoadingTest, MidiCheckCountsTheTracks) {
     TemporaryWorkingDirectory directory;
     WriteTestTune(directory.Path() / "one.mid");
     std::vector<unsigned char> bytes = ReadBytes(directory.Path() / "one.mid");
-    EXPECT_TRUE(IsStandardMidiFile(bytes));
+    EXPECT_TRUE(ReadMidiTune(bytes).has_value());
     bytes[11] = 2;  // claims a second track that is not there
-    EXPECT_FALSE(IsStandardMidiFile(bytes));
+    EXPECT_FALSE(ReadMidiTune(bytes).has_value());
     const std::vector<unsigned char> track(bytes.begin() + 14, bytes.end());
     bytes.insert(bytes.end(), track.begin(), track.end());
-    EXPECT_TRUE(IsStandardMidiFile(bytes));
+    EXPECT_TRUE(ReadMidiTune(bytes).has_value());
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "MidiFileCheck.h"
+#include "FileBytes.h"
+#include "MidiTune.h"
 #include "Mixer.h"
 #include "TuneScan.h"
 #include "TuneSynth.h"
@@ -36,10 +37,11 @@ public:
 class TuneLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        midi_ = ReadWholeFile(ZUMO_PROJECT_TUNE);
-        ASSERT_TRUE(IsStandardMidiFile(midi_));
+        std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
+        ASSERT_TRUE(tune.has_value());
+        tune_ = std::move(*tune);
         synth_ = std::make_unique<TuneSynth>(TestSoundFonts().front(), kRate);
-        ASSERT_EQ(synth_->LoadTune(midi_), "");
+        ASSERT_EQ(synth_->LoadTune(tune_), "");
         synth_->SetNoteObserver(&recorder_);
     }
 
@@ -80,7 +82,7 @@ protected:
         return pass.empty() ? 0.0 : sum / double(pass.size());
     }
 
-    std::vector<unsigned char> midi_;
+    MidiTune tune_;
     std::unique_ptr<TuneSynth> synth_;
     NoteRecorder recorder_;
 };
@@ -94,7 +96,7 @@ long PassFrames(double rate) {
 // its time: the seam neither loses a beat nor moves the next pass off the beat, at the slowest,
 // the usual and the fastest rate.
 TEST_F(TuneLoopTest, EveryPassPlaysEveryNoteOnTime) {
-    const std::size_t noteOns = ScanTune(midi_)->noteOns;
+    const std::size_t noteOns = ScanTune(tune_)->noteOns;
     for (double rate : {0.7, 1.0, 6.0}) {
         SCOPED_TRACE(rate);
         recorder_.notes.clear();
