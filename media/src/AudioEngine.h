@@ -9,7 +9,8 @@
 //          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
 //          RequestPlay / WaitUntilDone, AudioOutput::Start.
 //   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
-//          loader only to take or prepare a tune, never while the SoundFont loads);
+//          loader only to start the output or take or prepare a tune, never while the
+//          SoundFont loads);
 //          effectsMutex_ (effect loading, between window threads only); SdlAudioOutput's own
 //          mutex inside Start (from Run once FluidSynth's libraries are in, or an effect). Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second).
@@ -21,8 +22,9 @@
 // SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
 // a failed load):
 //   runs:  LoadFluidSynth, then starts the output if a Run asked for it meanwhile
-//          (AudioOutput::Start): the window thread starts no thread while FluidSynth's
-//          libraries load, since a thread's start waits for the dynamic loader, which they hold.
+//          (AudioOutput::Start): a Run starts no thread while FluidSynth's libraries load,
+//          since a thread's start waits for the dynamic loader, which they hold (an effect
+//          played meanwhile still starts the output itself, and waits).
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
 //          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
 //          the tune's LateFailure why it will not play.
