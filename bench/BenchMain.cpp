@@ -33,6 +33,12 @@ using bench::SpreadOf;
 constexpr double kTuneSeconds = 19.2;
 constexpr double kBufferMs512 = 512 * 1000.0 / 48000;
 constexpr double kBufferMs256 = 256 * 1000.0 / 48000;
+// Both programs ready for keys about as soon as a bare window, and within a tenth of a second.
+constexpr double kReadyRatioGoal = 1.3;
+constexpr double kReadyMsGoal = 100;
+// The guide's ready time when its first Run still waited for the SoundFont: its tune must not
+// start later than that.
+constexpr double kFirstNoteMsGoal = 177;
 
 void Progress(const std::string& what) {
     std::fprintf(stderr, "bench: %s\n", what.c_str());
@@ -132,20 +138,14 @@ std::string MachineLine() {
            " CPUs (nproc), " + model;
 }
 
-int RunAll(const std::string& self) {
-    const std::filesystem::path bin = std::filesystem::path(self).parent_path();
-    const std::string scratch =
-        std::filesystem::temp_directory_path() / ("zumo-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch + "/config");
-    const std::string soundFont = media::FindSoundFont(media::DefaultSoundFontCandidates());
-    const double soundFontMb = double(std::filesystem::file_size(soundFont)) / (1024.0 * 1024.0);
-    Table table;
+// The engine's own figures: cue latency, callback cost, synthesis cost, effect timing.
+void AudioRows(const std::string& self, const std::string& scratch, const std::string& soundFont,
+               Table& table) {
     char cell[160];
     auto text = [&](const char* format, auto... values) {
         std::snprintf(cell, sizeof cell, format, values...);
         return std::string(cell);
     };
-
     Progress("cue latency through SDL's silent device (3 runs of 240 changes, 512 and 256 frames)");
     for (int frames : {512, 256}) {
         const auto rows = ChildRounds(self, {"cue", std::to_string(frames)}, 3);
@@ -220,7 +220,19 @@ int RunAll(const std::string& self) {
                   Format(worst, 2) + text("; mean %.2f", SpreadOf(Column(rows, 1)).median), "", "",
                   "within ±10.7 ms", std::abs(worst.median) <= kBufferMs512);
     }
+}
 
+// Start-up and memory of both programs against the minimal window: the table's rows, and the
+// guide's resident memory by mapping.
+std::string ProgramRows(const std::string& self, const std::string& scratch, double soundFontMb,
+                        Table& table) {
+    const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+    std::string residentByMapping;
+    char cell[160];
+    auto text = [&](const char* format, auto... values) {
+        std::snprintf(cell, sizeof cell, format, values...);
+        return std::string(cell);
+    };
     const bench::ProgramPaths programs{(bin / "zumo_minimal_window").string(),
                                        (bin / "zumobuster").string(), (bin / "zumohelp").string(),
                                        ZUMO_READY_PROBE, scratch};
@@ -237,10 +249,21 @@ int RunAll(const std::string& self) {
         for (const auto& [name, program] :
              {std::pair{"zumobuster", runs.game}, std::pair{"zumohelp", runs.guide}}) {
             const Spread ratio = SpreadOf(Ratios(program.ready, runs.minimal.ready));
+            const Spread ready = SpreadOf(program.ready);
             table.Row(std::string("Start-up to ready for keys, ") + name + " (ms)",
-                      Format(SpreadOf(program.ready), 1) + "; stages " + stages(program), minimal,
-                      Format(ratio, 2), "≤ 1.3", ratio.median <= 1.3);
+                      Format(ready, 1) + "; stages " + stages(program), minimal, Format(ratio, 2),
+                      text("≤ %.1f× and < %.0f ms", kReadyRatioGoal, kReadyMsGoal),
+                      ratio.median <= kReadyRatioGoal && ready.median < kReadyMsGoal);
         }
+        // The guide is ready before its SoundFont; its tune must not come later than the guide
+        // was ready when it waited for the SoundFont.
+        const Spread note = SpreadOf(runs.guide.firstNote);
+        table.Row(
+            "Start-up to the first note, zumohelp (ms): first block not silent handed to "
+            "the device",
+            Format(note, 1), minimal,
+            Format(SpreadOf(Ratios(runs.guide.firstNote, runs.minimal.ready)), 2),
+            text("≤ %.0f ms", kFirstNoteMsGoal), note.median <= kFirstNoteMsGoal);
     }
 
     Progress("peak memory after 30 s of play (3 rounds, the three programs side by side)");
@@ -255,15 +278,38 @@ int RunAll(const std::string& self) {
                       Format(peak, 1) + text("; %.1f CPU s in the 30 s", SpreadOf(cpu).median),
                       "minimal window " + Format(minimal, 1),
                       text("+%.1f MB", peak.median - minimal.median),
-                      text("≤ %.1f (+ %.1f MB SoundFont + 10 MB)", budget, soundFontMb),
+                      text("≤ +%.1f MB (%.1f MB SoundFont + 10 MB): ≤ %.1f",
+                           budget - minimal.median, soundFontMb, budget),
                       peak.median <= budget);
         }
+        // Where the guide's memory is, for a miss to be bounded by name.
+        residentByMapping = "zumohelp after 30 s of play, resident MB by mapping:";
+        for (std::size_t index = 0; index < runs.guideByMapping.size() && index < 12; ++index) {
+            residentByMapping += text(" %s %.1f;", runs.guideByMapping[index].second.c_str(),
+                                      runs.guideByMapping[index].first);
+        }
     }
+    return residentByMapping;
+}
+
+// With programsOnly, only the start-up and memory rows (about a minute and a half).
+int RunAll(const std::string& self, bool programsOnly) {
+    const std::string scratch =
+        std::filesystem::temp_directory_path() / ("zumo-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch + "/config");
+    const std::string soundFont = media::FindSoundFont(media::DefaultSoundFontCandidates());
+    const double soundFontMb = double(std::filesystem::file_size(soundFont)) / (1024.0 * 1024.0);
+    Table table;
+    if (!programsOnly) {
+        AudioRows(self, scratch, soundFont, table);
+    }
+    const std::string residentByMapping = ProgramRows(self, scratch, soundFontMb, table);
     std::filesystem::remove_all(scratch);
 
     std::printf("Measured %s. Figures: median [min–max] over the runs; ratios per round.\n\n",
                 MachineLine().c_str());
     std::printf("%s", table.text.c_str());
+    std::printf("\n%s\n", residentByMapping.c_str());
     return 0;
 }
 
@@ -274,7 +320,10 @@ int main(int argc, char** argv) {
         const std::string self = std::filesystem::canonical("/proc/self/exe").string();
         const std::string command = argc > 1 ? argv[1] : "";
         if (command.empty()) {
-            return RunAll(self);
+            return RunAll(self, false);
+        }
+        if (command == "programs") {
+            return RunAll(self, true);
         }
         if (command == "cue" && argc == 3) {
             return bench::MeasureCueLatency(std::atoi(argv[2]));
@@ -291,10 +340,11 @@ int main(int argc, char** argv) {
         if (command == "effect") {
             return bench::MeasureEffectTiming();
         }
-        std::fprintf(stderr,
-                     "usage: %s [cue FRAMES | callback RATE | render RATE SECONDS FILE | "
-                     "effect | server]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [programs | cue FRAMES | callback RATE | render RATE SECONDS FILE | "
+            "effect | server]\n",
+            argv[0]);
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench: %s\n", error.what());

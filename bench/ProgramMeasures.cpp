@@ -2,7 +2,9 @@
 // preloaded into each.
 #include "ProgramMeasures.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "ChildProcess.h"
@@ -18,13 +20,30 @@ std::vector<std::string> ProbeEnvironment(const ProgramPaths& paths, const std::
         "ZUMO_PROBE_OUT=" + out,
         // The game reads its saved options at start: a clean place, the same every run.
         "XDG_CONFIG_HOME=" + paths.scratchDir + "/config",
+        // A device that takes blocks at its pace on any machine, sound card or not.
+        "SDL_AUDIODRIVER=dummy",
     };
 }
 
-void MeasureOnce(const ProgramPaths& paths, const std::string& program, StartUpStages& stages) {
+void MeasureOnce(const ProgramPaths& paths, const std::string& program, StartUpStages& stages,
+                 bool firstNote = false) {
     const std::string out = paths.scratchDir + "/ready";
+    const std::string note = paths.scratchDir + "/note";
     std::remove(out.c_str());
-    const ChildRun run = RunChild({program}, ProbeEnvironment(paths, out));
+    std::remove(note.c_str());
+    std::vector<std::string> environment = ProbeEnvironment(paths, out);
+    if (firstNote) {
+        environment.push_back("ZUMO_PROBE_NOTE=" + note);
+    }
+    const ChildRun run = RunChild({program}, environment);
+    if (firstNote) {
+        long long noteAt = 0;
+        std::ifstream(note) >> noteAt;
+        if (run.exitStatus != 0 || noteAt == 0) {
+            throw std::runtime_error(program + " did not play a note");
+        }
+        stages.firstNote.push_back(double(noteAt - run.startedAt) / 1e6);
+    }
     long long applicationAt = 0;
     long long paintedAt = 0;
     long long readyAt = 0;
@@ -35,6 +54,18 @@ void MeasureOnce(const ProgramPaths& paths, const std::string& program, StartUpS
     stages.application.push_back(double(applicationAt - run.startedAt) / 1e6);
     stages.painted.push_back(double(paintedAt - run.startedAt) / 1e6);
     stages.ready.push_back(double(readyAt - run.startedAt) / 1e6);
+}
+
+std::vector<std::pair<double, std::string>> ResidentByMapping(const std::string& file) {
+    std::vector<std::pair<double, std::string>> mappings;
+    std::ifstream in(file);
+    double kb = 0;
+    std::string name;
+    while (in >> kb && std::getline(in >> std::ws, name)) {
+        mappings.emplace_back(kb / 1024.0, name);
+    }
+    std::sort(mappings.begin(), mappings.end(), std::greater<>());
+    return mappings;
 }
 
 }  // namespace
@@ -52,7 +83,7 @@ StartUpRuns MeasureStartUp(const ProgramPaths& paths, int rounds) {
                     MeasureOnce(paths, paths.game, runs.game);
                     break;
                 default:
-                    MeasureOnce(paths, paths.guide, runs.guide);
+                    MeasureOnce(paths, paths.guide, runs.guide, true);
                     break;
             }
         }
@@ -71,6 +102,7 @@ MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds) {
             if (pressF5) {
                 variables.push_back("ZUMO_PROBE_KEY=F5");
             }
+            variables.push_back("ZUMO_PROBE_SMAPS=" + paths.scratchDir + "/smaps-" + name);
             return variables;
         };
         // F5 starts a game, and with it the tune; the guide plays from its first page.
@@ -83,6 +115,7 @@ MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds) {
         runs.game.push_back(gameRun.peakResidentMb);
         runs.gameCpu.push_back(gameRun.cpuSeconds);
         runs.guide.push_back(guideRun.peakResidentMb);
+        runs.guideByMapping = ResidentByMapping(paths.scratchDir + "/smaps-guide");
         runs.guideCpu.push_back(guideRun.cpuSeconds);
     }
     return runs;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -15,9 +16,10 @@ struct ProgramPaths {
 };
 
 // Milliseconds from process start, per round: to the application object, to the first paint
-// of the window, and to ready for keys (the event loop has caught up after that paint).
+// of the window, and to ready for keys (the event loop has caught up after that paint); for the
+// guide also to its first note (the first block that is not silence handed to the device).
 struct StartUpStages {
-    std::vector<double> application, painted, ready;
+    std::vector<double> application, painted, ready, firstNote;
 };
 struct StartUpRuns {
     StartUpStages minimal, game, guide;
@@ -28,6 +30,8 @@ StartUpRuns MeasureStartUp(const ProgramPaths& paths, int rounds);
 struct MemoryRuns {
     std::vector<double> minimal, game, guide;
     std::vector<double> gameCpu, guideCpu;
+    // The guide's resident MB by mapping name at the end of the last round, largest first.
+    std::vector<std::pair<double, std::string>> guideByMapping;
 };
 MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds);
 

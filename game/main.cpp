@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
 
     // The SoundFont loads and the audio device opens on threads of their own, so the window
     // shows at once. The start command's Run and the cues it sets after it reach the tune together.
-    media::MediaServices media("back.mid", desktop::AtEventEnd);
+    media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
     game::ClockRandom random;
 
     game::TForm1 Form1(media.tune(), media.effects(), media.launcher(), media.ticks(), random);

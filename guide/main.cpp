@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // The yellow question mark.
     application.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/icons")));
 
-    media::MediaServices media("back.mid", desktop::AtEventEnd);
+    media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
 
     guide::TForm1 Form1(media.tune(), media.effects(), media.ticks());
     // A logout or a stop signal closes the window as its close box would.

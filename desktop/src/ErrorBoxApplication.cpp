@@ -3,6 +3,7 @@
 #include "desktop/ErrorBoxApplication.h"
 
 #include <QMessageBox>
+#include <QMetaObject>
 #include <exception>
 
 namespace desktop {
@@ -48,6 +49,22 @@ void ReportErrors(const std::function<void()>& work) {
     } catch (const std::exception& error) {
         application->report(QString::fromUtf8(error.what()));
     }
+}
+
+void ReportErrorLater(const std::string& text) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        return;
+    }
+    // A queued call is safe from any thread and runs on the thread the application lives on.
+    QMetaObject::invokeMethod(
+        application,
+        [message = QString::fromStdString(text)] {
+            if (auto* boxes = dynamic_cast<ErrorBoxApplication*>(QCoreApplication::instance())) {
+                boxes->report(message);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace desktop

@@ -17,6 +17,7 @@
 #include "SdlAudioOutput.h"
 #include "TActiveMovie.h"
 #include "WaveEffectPlayer.h"
+#include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
 #include "testing/TestMedia.h"
 
@@ -53,7 +54,11 @@ protected:
         realEffects.reset();
         engine = std::make_unique<media::AudioEngine>(std::move(soundFonts),
                                                       std::make_unique<media::SdlAudioOutput>());
-        movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd);
+        // A player who waits a moment before F5: the SoundFont's load is over, for better or
+        // worse.
+        engine->WaitForSoundFont();
+        movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd,
+                                                      desktop::ReportErrorLater);
         realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
         form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
         ShowAndActivate();
@@ -141,7 +146,8 @@ TEST_F(RealMediaWindowTest, MissingSoundFontNamesThePackageAndTheGameRunsOn) {
     EXPECT_LT(win, kWindowHeldUp);
     EXPECT_EQ(Panel(0), "Congratulations! Please try again.");
     QTest::keyClick(form.get(), Qt::Key_F5);
-    EXPECT_EQ(errors.size(), 2);  // asked again, told again
+    // Asked again, told again: at once, or once the new load has failed.
+    QTRY_COMPARE(errors.size(), 2);
     EXPECT_TRUE(form->close());
 }
 
@@ -266,6 +272,39 @@ TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
         }
         pulled.output->Pull(media::Mixer::kSampleRate / 4);
     }
+}
+
+// F5 while the SoundFont is still loading is answered at once, in silence; the tune joins as
+// soon as the SoundFont has loaded, from its first note, at the drawn cell's balance.
+TEST_F(RealMediaWindowTest, StartBeforeTheSoundFontHasLoadedJoinsOnceItHas) {
+    media::test::WriteTestTune(directory.Path() / "back.mid");
+    auto loader = std::make_unique<media::test::HeldLoader>();
+    auto pulled = std::make_unique<media::test::PulledOutput>();
+    media::test::PulledOutput& output = *pulled;
+    engine = std::make_unique<media::AudioEngine>(media::test::TestSoundFonts(), std::move(pulled),
+                                                  loader->Loader());
+    movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd,
+                                                  desktop::ReportErrorLater);
+    realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
+    form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+    ShowAndActivate();
+
+    random.draws = {0, 1};  // ahead on the far left: balance -5000
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->grid().position(), (rules::Position{0, 1}));
+    EXPECT_FALSE(engine->HasTune());
+    EXPECT_TRUE(media::test::IsDigitalSilence(output.Pull(4 * media::Mixer::kFramesPerBuffer)));
+
+    loader->Release();
+    engine->WaitForSoundFont();
+    ASSERT_TRUE(engine->HasTune());
+    const std::vector<float> first = output.Pull(media::Mixer::kFramesPerBuffer);
+    const std::vector<float> attack(first.begin(), first.begin() + 2 * 240);
+    const double left = media::test::ChannelRms(attack, 0);
+    ASSERT_GT(left, 0.001) << "the tune starts with the first block after the load";
+    EXPECT_NEAR(media::test::Decibels(media::test::ChannelRms(attack, 1) / left), -50.0, 0.1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "AudioEngine.h"
 
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "FluidLog.h"
+#include "FluidSynthLibrary.h"
 #include "SdlAudioOutput.h"
 #include "SoundFontLocator.h"
 #include "WaveDecoder.h"
@@ -14,9 +17,9 @@
 
 namespace media {
 
-namespace {
-
 std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
+    // Here, on the loading thread, rather than before the window shows.
+    LoadFluidSynth();
     const std::filesystem::path soundFont = FindSoundFont(candidates);
     if (soundFont.empty()) {
         throw MediaError(
@@ -26,19 +29,24 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
     return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
 }
 
-}  // namespace
-
 AudioEngine::AudioEngine()
     : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>()) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
-                         std::unique_ptr<AudioOutput> output)
+                         std::unique_ptr<AudioOutput> output, SynthLoader loader)
     : soundFontCandidates_(std::move(soundFontCandidates)),
-      // The copy keeps the loading thread off the engine's members.
-      loadingSynth_(std::async(std::launch::async, LoadSynth, soundFontCandidates_)),
-      output_(std::move(output)) {}
+      loadSynth_(std::move(loader)),
+      output_(std::move(output)) {
+    std::lock_guard lock(loadMutex_);
+    StartLoading();
+}
 
 AudioEngine::~AudioEngine() {
+    // A load still under way is waited for first: it may start the output and install into the
+    // mixer.
+    if (loader_.joinable()) {
+        loader_.join();
+    }
     output_.reset();
     const std::string unshown = TakeUnshownFluidLog();
     if (!unshown.empty()) {
@@ -50,33 +58,93 @@ void AudioEngine::StartOutput() {
     output_->Start(mixer_);
 }
 
-std::unique_ptr<TuneSynth> AudioEngine::TakeSynth() {
-    if (spareSynth_ != nullptr) {
-        return std::move(spareSynth_);
+void AudioEngine::StartLoading() {
+    // A previous loader has already let go of the lock for good: it only returns now.
+    if (loader_.joinable()) {
+        loader_.join();
     }
-    if (loadingSynth_.valid()) {
-        // Rethrows the load's MediaError; the next call then tries again.
-        return loadingSynth_.get();
-    }
-    return LoadSynth(soundFontCandidates_);
+    loading_ = true;
+    loader_ = std::thread(&AudioEngine::Load, this);
 }
 
-std::string AudioEngine::LoadTune(const MidiTune& tune) {
+void AudioEngine::Load() {
+    std::unique_ptr<TuneSynth> synth;
+    std::string error;
+    try {
+        // The libraries first (LoadSynth finds them open): once they are in, the output may
+        // start while the SoundFont loads.
+        LoadFluidSynth();
+        OpenOutputOnceLibrariesAreIn();
+        synth = loadSynth_(soundFontCandidates_);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    std::lock_guard lock(loadMutex_);
+    loading_ = false;
+    loadedSynth_ = std::move(synth);
+    std::optional<PendingTune> pending = std::exchange(pendingTune_, std::nullopt);
+    if (!pending) {
+        loadError_ = error;
+    } else if (loadedSynth_ == nullptr) {
+        pending->lateFailure({"", error});
+    } else if (std::string refusal = InstallWithLoadedSynth(pending->tune); !refusal.empty()) {
+        pending->lateFailure({refusal, ""});
+    }
+    loadDone_.notify_all();
+}
+
+std::string AudioEngine::InstallWithLoadedSynth(const MidiTune& tune) {
+    std::string refusal = loadedSynth_->LoadTune(tune);
+    if (refusal.empty()) {
+        mixer_.InstallTune(std::move(loadedSynth_));
+    }
+    return refusal;
+}
+
+std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
+    std::lock_guard lock(loadMutex_);
     if (mixer_.HasTune()) {
         return "";
     }
-    std::unique_ptr<TuneSynth> synth = TakeSynth();
-    std::string refusal = synth->LoadTune(tune);
-    if (!refusal.empty()) {
-        spareSynth_ = std::move(synth);
-        return refusal;
+    if (loadedSynth_ != nullptr) {
+        return InstallWithLoadedSynth(tune);
     }
-    mixer_.InstallTune(std::move(synth));
+    if (!loading_) {
+        // The last load failed: its error is told once, and the SoundFont is loaded again.
+        const std::string error = std::exchange(loadError_, "");
+        StartLoading();
+        if (!error.empty()) {
+            throw MediaError(error);
+        }
+    }
+    pendingTune_ = PendingTune{std::move(tune), std::move(lateFailure)};
     return "";
 }
 
+void AudioEngine::WaitForSoundFont() {
+    std::unique_lock lock(loadMutex_);
+    loadDone_.wait(lock, [this] { return !loading_; });
+}
+
+void AudioEngine::OpenOutputOnceLibrariesAreIn() {
+    std::lock_guard lock(loadMutex_);
+    librariesLoaded_ = true;
+    if (outputWanted_) {
+        StartOutput();
+    }
+}
+
 void AudioEngine::Run() {
-    StartOutput();
+    {
+        // Starting the output's thread while FluidSynth's libraries load would wait for the
+        // dynamic loader, which they hold: the loading thread starts it once they are in.
+        std::lock_guard lock(loadMutex_);
+        if (librariesLoaded_ || mixer_.HasTune()) {
+            StartOutput();
+        } else {
+            outputWanted_ = true;
+        }
+    }
     mixer_.RequestRun();
 }
 

@@ -1,26 +1,34 @@
 // The process's one audio engine: the output, the tune's synthesiser and the effect slot.
 //
-// Thread map. Five threads touch the engine; only window threads ever wait, and never on the
-// audio thread.
+// Thread map. Five threads touch the engine; only window threads ever wait, never for the
+// SoundFont and never on the audio thread.
 //
 // Window thread (and a second caller of PlayEffect):
 //   runs:  every public function here; TActiveMovie and WaveEffectPlayer.
 //   calls: Mixer::Request*, Mixer::Hold/ReleaseRequests (the requests of one window event
 //          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
 //          RequestPlay / WaitUntilDone, AudioOutput::Start.
-//   locks: effectsMutex_ (effect loading, between window threads only). AudioOutput::Start
-//          takes no lock: it reads an atomic and, the first time, starts the output's thread,
-//          so no window call waits for an open or a reopen. Waits: for the SoundFont future at
-//          the first Run; WaitUntilDone polls an atomic (at most the effect's length plus a
-//          second).
-// Tune preparation (on the window thread, at the first Run, before the hand-over):
-//   runs:  reading (at most 4 MB) into its one form (ReadMidiTune), TuneSynth::LoadTune: the
-//          tune's scan, the player reading it and taking its first step, the samples of the
-//          presets it selects loaded and pinned, all off the audio thread.
-//   locks: none.
-// SoundFont loader (std::async from the constructor):
-//   runs:  LoadSynth: finds the SoundFont and builds the TuneSynth.
-//   locks: none of ours; the first Run takes its result.
+//   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
+//          loader only to start the output or take or prepare a tune, never while the
+//          SoundFont loads); effectsMutex_ (effect loading, between window threads only).
+//          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
+//          output's thread, so no window call waits for an open or a reopen. Waits:
+//          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
+//          played while FluidSynth's libraries load starts the output's thread, and a thread's
+//          start waits for the dynamic loader meanwhile.
+// Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
+// at each Run until the tune is installed; TuneSynth::LoadTune, the tune's scan, the player
+// reading it and taking its first step, the samples of the presets it selects loaded and pinned,
+// on the window thread when the SoundFont is already loaded, else on the SoundFont loader right
+// after the load): always off the audio thread.
+// SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
+// a failed load):
+//   runs:  LoadFluidSynth, then starts the output if a Run asked for it meanwhile
+//          (AudioOutput::Start): a Run starts no thread while FluidSynth's libraries load,
+//          since a thread's start waits for the dynamic loader, which they hold.
+//          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
+//          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
+//          the tune's LateFailure why it will not play.
 // Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
 //   runs:  every SDL audio and libpulse call: the first open (the sound server's stream, or an
 //          SDL device), a look at the device every 100 ms, the reopen of a lost device
@@ -41,52 +49,81 @@
 //          published tune, the effect count and request) and stores the done generation.
 //
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
-// atomic pointer (Mixer::InstallTune); an effect's slot is filled before the atomic count that
-// publishes it grows. Nothing the audio thread reads is changed or freed while the output runs,
-// so the engine needs no output lock.
+// atomic pointer (Mixer::InstallTune); a Run asked for before that waits in the requests and
+// starts the tune at its first block, at the balance and rate in force then. An effect's slot is
+// filled before the atomic count that publishes it grows. Nothing the audio thread reads is
+// changed or freed while the output runs, so the engine needs no output lock.
 //
-// Destruction, in ~AudioEngine: the output first (SDL stops calling back and the device closes;
+// Destruction, in ~AudioEngine: the loader is joined first (a load still under way is waited
+// for: it may start the output), then the output (SDL stops calling back and the device closes;
 // a block never takes long, so this is quick), then the effect table and the mixer with the
-// tune, then the SoundFont future (its destructor waits for a load still under way).
+// tune.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
-#include <future>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AudioOutput.h"
+#include "MidiTune.h"
 #include "Mixer.h"
 #include "MixerObserver.h"
 
 namespace media {
 
+// The synthesiser with the first General MIDI SoundFont of the list loaded; throws MediaError
+// when none is found or it cannot be loaded. Slow: it runs on the engine's loading thread.
+std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates);
+
 // Nothing heavy happens on the constructing thread, so a window shows at once: the SoundFont
-// starts loading on a thread of its own as the engine is made, and the first tune waits for it;
-// the output opens, on a thread of its own, with the first tune or effect. The tune's calls come
-// from the window thread; effects may also be played from another thread.
+// starts loading on a thread of its own as the engine is made, and a tune handed over before it
+// has loaded joins as soon as it has; the output opens, on a thread of its own, with the first
+// tune or effect. The tune's calls come from the window thread; effects may also be played from
+// another thread.
 class AudioEngine {
 public:
+    using SynthLoader =
+        std::function<std::unique_ptr<TuneSynth>(const std::vector<std::filesystem::path>&)>;
+    // Why a tune will not play: its refusal (as LoadTune returns it), or, with no refusal, the
+    // SoundFont's error.
+    struct TuneFailure {
+        std::string refusal;
+        std::string soundFontError;
+    };
+    // Told on the loading thread, once it is known, why a tune handed over before the SoundFont
+    // had loaded will not play. It must return at once.
+    using LateFailure = std::function<void(const TuneFailure&)>;
+
     // The SDL device and the system's SoundFonts.
     AudioEngine();
-    // Another output (tests pull blocks offline) or another SoundFont search list.
+    // Another output (tests pull blocks offline), another SoundFont search list, another loader
+    // (tests hold it back).
     AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
-                std::unique_ptr<AudioOutput> output);
+                std::unique_ptr<AudioOutput> output, SynthLoader loader = LoadSynth);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Waits for the SoundFont, has the player read the tune here and hands it to the audio
-    // thread; later calls do nothing. Returns why the tune cannot be played, or an empty string
-    // when it is installed. Throws MediaError when no General MIDI SoundFont is found or it
-    // cannot be loaded.
-    std::string LoadTune(const MidiTune& tune);
+    // Hands the tune over; it plays from the first block after the SoundFont has loaded, at the
+    // requests in force then. Never waits for the SoundFont. With the SoundFont loaded, the
+    // player reads the tune here: returns why it cannot be played, or "" once it is installed.
+    // Before that returns "" and the loading thread prepares the tune (the latest handed over),
+    // telling lateFailure if it is refused or the SoundFont cannot be loaded. Throws MediaError
+    // when the last load has failed and no tune was waiting for it; the next call loads again.
+    // Once a tune is installed, later calls do nothing.
+    std::string LoadTune(MidiTune tune, LateFailure lateFailure);
     bool HasTune() const { return mixer_.HasTune(); }
+    // Returns once no SoundFont load is under way. For tests and benchmarks that want a known
+    // start; a window never waits for it.
+    void WaitForSoundFont();
 
     // Requests heard from the next block on.
     void Run();
@@ -113,19 +150,39 @@ public:
     void SetObserver(MixerObserver* observer) { mixer_.SetObserver(observer); }
 
 private:
+    struct PendingTune {
+        MidiTune tune;
+        LateFailure lateFailure;
+    };
+
     void StartOutput();
-    // The synthesiser with the SoundFont loaded: the one loading since construction, or a new
-    // load when that one failed.
-    std::unique_ptr<TuneSynth> TakeSynth();
+    // Under loadMutex_.
+    void StartLoading();
+    // Loading thread.
+    void OpenOutputOnceLibrariesAreIn();
+    std::string InstallWithLoadedSynth(const MidiTune& tune);
+    // The loading thread's whole work.
+    void Load();
 
     std::vector<std::filesystem::path> soundFontCandidates_;
-    // Started by the constructor; taken by the first tune. Its destructor waits for the load.
-    std::future<std::unique_ptr<TuneSynth>> loadingSynth_;
-    // The synthesiser of a refused tune, kept for the next try so the SoundFont loads once.
-    std::unique_ptr<TuneSynth> spareSynth_;
+    SynthLoader loadSynth_;
+    std::mutex loadMutex_;
+    std::condition_variable loadDone_;
+    // Guarded by loadMutex_.
+    bool loading_ = false;
+    bool librariesLoaded_ = false;
+    // A Run came before the libraries were in: the loading thread starts the output.
+    bool outputWanted_ = false;
+    // Loaded and not yet given a tune (kept after a refused tune, so the SoundFont loads once).
+    std::unique_ptr<TuneSynth> loadedSynth_;
+    // The last load's failure, when no tune was waiting to be told of it.
+    std::string loadError_;
+    std::optional<PendingTune> pendingTune_;
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;
+    // Joined first: it starts the output and installs into the mixer.
+    std::thread loader_;
     // Effects may be asked for from more than one thread (a waiting caller and a new one).
     std::mutex effectsMutex_;
     std::map<std::filesystem::path, Effect> effectsByFile_;

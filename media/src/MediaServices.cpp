@@ -13,8 +13,9 @@ namespace media {
 
 // Members are destroyed in reverse order: the tune and effect players before the engine they use.
 struct MediaServices::Services {
-    Services(std::string tuneName, EventEndScheduler atEventEnd)
-        : tune(engine, std::move(tuneName), std::move(atEventEnd)), effects(engine) {}
+    Services(std::string tuneName, EventEndScheduler atEventEnd, ErrorReporter reportLater)
+        : tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
+          effects(engine) {}
 
     AudioEngine engine;
     TActiveMovie tune;
@@ -23,8 +24,10 @@ struct MediaServices::Services {
     SteadyTickSource ticks;
 };
 
-MediaServices::MediaServices(std::string tuneName, EventEndScheduler atEventEnd)
-    : services_(std::make_unique<Services>(std::move(tuneName), std::move(atEventEnd))) {}
+MediaServices::MediaServices(std::string tuneName, EventEndScheduler atEventEnd,
+                             ErrorReporter reportLater)
+    : services_(std::make_unique<Services>(std::move(tuneName), std::move(atEventEnd),
+                                           std::move(reportLater))) {}
 
 MediaServices::~MediaServices() = default;
 

@@ -2,6 +2,7 @@
 #include "TActiveMovie.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "FileBytes.h"
 #include "MediaFileLocator.h"
@@ -16,10 +17,18 @@ constexpr int kBalanceLimit = 10000;
 constexpr double kSlowestRate = 0.01;
 constexpr double kFastestRate = 100.0;
 
+std::string RefusalMessage(const std::filesystem::path& file, const std::string& refusal) {
+    return "The tune \"" + file.string() + "\" cannot be played: " + refusal + ".";
+}
+
 }  // namespace
 
-TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd)
-    : engine_(engine), bareName_(std::move(bareName)), atEventEnd_(std::move(atEventEnd)) {}
+TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd,
+                           ErrorReporter reportLater)
+    : engine_(engine),
+      bareName_(std::move(bareName)),
+      atEventEnd_(std::move(atEventEnd)),
+      reportLater_(std::move(reportLater)) {}
 
 TActiveMovie::~TActiveMovie() {
     if (engine_.RequestsHeld()) {
@@ -47,9 +56,19 @@ void TActiveMovie::LoadTune() {
         }
         throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
     }
-    const std::string refusal = engine_.LoadTune(*tune);
+    // The loading thread calls this after Run has returned: it holds nothing of this player.
+    auto lateFailure = [file, report = reportLater_](const AudioEngine::TuneFailure& failure) {
+        const std::string message = failure.refusal.empty() ? failure.soundFontError
+                                                            : RefusalMessage(file, failure.refusal);
+        if (report) {
+            report(message);
+        } else {
+            std::cerr << message << '\n';
+        }
+    };
+    const std::string refusal = engine_.LoadTune(*tune, std::move(lateFailure));
     if (!refusal.empty()) {
-        throw MediaError("The tune \"" + file.string() + "\" cannot be played: " + refusal + ".");
+        throw MediaError(RefusalMessage(file, refusal));
     }
 }
 

@@ -98,6 +98,8 @@ TEST(AudioFallbackTest, UnavailableDriverFallsBackToSilence) {
     AudioEngine engine(TestSoundFonts(), std::move(output));
     TActiveMovie movie(engine);
     WaveEffectPlayer effects(engine);
+    // The tune installed by the Run, which then starts the output.
+    engine.WaitForSoundFont();
     movie.Run();
     EXPECT_EQ(device.DriverName(), "silent");
     const auto start = Clock::now();

@@ -8,7 +8,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "MidiTune.h"
 #include "SdlAudioOutput.h"
 #include "TActiveMovie.h"
 #include "testing/TestMedia.h"
@@ -97,7 +99,10 @@ TEST(OutputOpenWaitTest, WindowCallsReturnAtOnceWhileTheOutputOpensOrReopens) {
                        }));
     TActiveMovie movie(engine);
     // The tune is prepared before the output starts, so what is timed is the output alone.
-    ASSERT_EQ(engine.LoadTune(ReadBytes(directory.Path() / "back.mid")), "");
+    engine.WaitForSoundFont();
+    std::optional<MidiTune> tune = ReadMidiTune(ReadBytes(directory.Path() / "back.mid"));
+    ASSERT_TRUE(tune.has_value());
+    ASSERT_EQ(engine.LoadTune(std::move(*tune), [](const AudioEngine::TuneFailure&) {}), "");
     // Decoding the effect starts the output: its first open begins and is held.
     const std::optional<AudioEngine::Effect> effect = engine.LoadEffect("beep.wav");
     ASSERT_TRUE(effect.has_value());

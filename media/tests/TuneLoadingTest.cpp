@@ -1,4 +1,5 @@
-// What Run does when the tune or the SoundFont cannot be used, and that loading waits for Run.
+// What Run does when the tune or the SoundFont cannot be used, and that Run never waits for the
+// SoundFont.
 #include <gtest/gtest.h>
 
 #include <fluidsynth.h>
@@ -6,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "FileBytes.h"
 #include "MidiTune.h"
@@ -238,27 +241,117 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
     EXPECT_FALSE(IsDigitalSilence(block));
 }
 
-// With no SoundFont anywhere on the search list, Run names the package to install.
-TEST(TuneLoadingTest, MissingSoundFontNamesThePackage) {
-    TemporaryWorkingDirectory directory;
-    WriteTestTune(directory.Path() / "back.mid");
-    auto output = std::make_unique<PulledOutput>();
-    AudioEngine engine({directory.Path() / "none.sf2", "/nonexistent/default-GM.sf2"},
-                       std::move(output));
-    TActiveMovie movie(engine);
-    const std::string error = RunError(movie);
-    EXPECT_NE(error.find("timgm6mb-soundfont"), std::string::npos) << error;
-    EXPECT_NE(error.find("SoundFont"), std::string::npos) << error;
+// The errors a player tells its reporter from the loading thread.
+class Reported {
+public:
+    TActiveMovie::ErrorReporter Reporter() {
+        return [this](const std::string& message) {
+            std::lock_guard lock(mutex_);
+            messages_.push_back(message);
+        };
+    }
+    std::vector<std::string> Messages() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> messages_;
+};
+
+// The error of one Run: raised by it, or told to the reporter once the load it waited for is
+// over (the loader tells it before it lets WaitForSoundFont return).
+std::string ErrorOfRun(TActiveMovie& movie, AudioEngine& engine, Reported& reported) {
+    const std::size_t before = reported.Messages().size();
+    std::string error = RunError(movie);
+    engine.WaitForSoundFont();
+    const std::vector<std::string> told = reported.Messages();
+    if (told.size() > before) {
+        EXPECT_EQ(error, "") << "told twice";
+        EXPECT_EQ(told.size(), before + 1);
+        error = told.back();
+    }
+    return error;
 }
 
-// A file on the list that is no SoundFont is refused with the same advice.
-TEST(TuneLoadingTest, DamagedSoundFontNamesThePackage) {
+// A missing or damaged SoundFont: Run names the package to install, raising the error when the
+// load has failed already and, when the failure comes after the Run, telling the reporter once
+// it is known. Each later Run loads again and tells the error again, once.
+TEST(TuneLoadingTest, UnusableSoundFontNamesThePackage) {
     TemporaryWorkingDirectory directory;
     WriteTestTune(directory.Path() / "back.mid");
     WriteBytes(directory.Path() / "broken.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
-    AudioEngine engine({directory.Path() / "broken.sf2"}, std::make_unique<PulledOutput>());
-    TActiveMovie movie(engine);
-    EXPECT_NE(RunError(movie).find("timgm6mb-soundfont"), std::string::npos);
+    struct Case {
+        const char* what;
+        std::vector<std::filesystem::path> soundFonts;
+    };
+    const Case cases[] = {
+        {"missing", {directory.Path() / "none.sf2", "/nonexistent/default-GM.sf2"}},
+        {"damaged", {directory.Path() / "broken.sf2"}},
+    };
+    for (const Case& c : cases) {
+        for (bool failedBeforeRun : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (failedBeforeRun ? ", known at Run" : ", later"));
+            Reported reported;
+            HeldLoader loader;
+            AudioEngine engine(c.soundFonts, std::make_unique<PulledOutput>(), loader.Loader());
+            TActiveMovie movie(engine, "back.mid", {}, reported.Reporter());
+            if (failedBeforeRun) {
+                loader.Release();
+                engine.WaitForSoundFont();
+                EXPECT_NE(RunError(movie).find("timgm6mb-soundfont"), std::string::npos);
+                EXPECT_TRUE(reported.Messages().empty());
+            } else {
+                EXPECT_EQ(RunError(movie), "");
+                loader.Release();
+                engine.WaitForSoundFont();
+                ASSERT_EQ(reported.Messages().size(), 1u);
+                const std::string error = reported.Messages()[0];
+                EXPECT_NE(error.find("timgm6mb-soundfont"), std::string::npos) << error;
+                EXPECT_NE(error.find("SoundFont"), std::string::npos) << error;
+            }
+            EXPECT_FALSE(engine.HasTune());
+            for (int again = 0; again < 2; ++again) {
+                EXPECT_NE(ErrorOfRun(movie, engine, reported).find("timgm6mb-soundfont"),
+                          std::string::npos);
+            }
+        }
+    }
+}
+
+// A Run before the SoundFont has loaded returns at once; the tune joins as soon as the SoundFont
+// has loaded. A tune the synthesiser refuses then is told to the reporter, naming the file.
+TEST(TuneLoadingTest, RunBeforeTheSoundFontReturnsAtOnce) {
+    TemporaryWorkingDirectory directory;
+    for (bool playable : {true, false}) {
+        SCOPED_TRACE(playable ? "playable" : "no note");
+        if (playable) {
+            WriteTestTune(directory.Path() / "back.mid");
+        } else {
+            WriteBytes(directory.Path() / "back.mid", MidiFile(0, 480, {{0x00, 0xFF, 0x2F, 0x00}}));
+        }
+        Reported reported;
+        HeldLoader loader;
+        AudioEngine engine(TestSoundFonts(), std::make_unique<PulledOutput>(), loader.Loader());
+        TActiveMovie movie(engine, "back.mid", {}, reported.Reporter());
+        EXPECT_EQ(RunError(movie), "");
+        EXPECT_FALSE(engine.HasTune());
+        loader.Release();
+        engine.WaitForSoundFont();
+        EXPECT_EQ(engine.HasTune(), playable);
+        const std::vector<std::string> told = reported.Messages();
+        if (playable) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("back.mid\" cannot be played: it has no note"),
+                      std::string::npos)
+                << told[0];
+            // The SoundFont stays loaded: the next Run is refused at once.
+            EXPECT_NE(RunError(movie).find("it has no note"), std::string::npos);
+        }
+    }
 }
 
 // Creating the player touches neither the tune nor the output (the SoundFont loads on a thread

@@ -142,5 +142,51 @@ TEST_F(TuneStartTest, BalanceChangedWhilePlayingGlides) {
     EXPECT_NEAR(RightMinusLeftDb(end), -50.0, 0.1);
 }
 
+// Before the SoundFont has loaded, Run returns at once and the device hears silence; the tune
+// joins from its first note with the first block after the load, at the balance and rate in
+// force then (not those of its Run's event). A Stop meanwhile keeps it silent.
+TEST(TuneStartBeforeLoadTest, TuneJoinsOnceLoadedAtTheCuesInForceThen) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    for (bool stoppedMeanwhile : {false, true}) {
+        SCOPED_TRACE(stoppedMeanwhile ? "stopped meanwhile" : "running");
+        HeldLoader loader;
+        auto pulled = std::make_unique<PulledOutput>();
+        PulledOutput& output = *pulled;
+        AudioEngine engine(TestSoundFonts(), std::move(pulled), loader.Loader());
+        BlockLog log;
+        engine.SetObserver(&log);
+        TActiveMovie movie(engine);
+        movie.Run();
+        movie.SetBalance(-5000);
+        movie.SetRate(4.8);
+        EXPECT_TRUE(IsDigitalSilence(output.Pull(4 * kBlock)));
+        // Later window events, still before the load.
+        movie.SetBalance(1000);
+        movie.SetRate(2.4);
+        if (stoppedMeanwhile) {
+            movie.Stop();
+        }
+        EXPECT_TRUE(IsDigitalSilence(output.Pull(4 * kBlock)));
+
+        loader.Release();
+        engine.WaitForSoundFont();
+        ASSERT_TRUE(engine.HasTune());
+        log.blocks.clear();
+        const std::vector<float> first = output.Pull(kBlock);
+        engine.SetObserver(nullptr);
+        ASSERT_FALSE(log.blocks.empty());
+        EXPECT_EQ(log.blocks.front().balance, 1000);
+        EXPECT_EQ(log.blocks.front().rate, 2.4);
+        if (stoppedMeanwhile) {
+            EXPECT_TRUE(IsDigitalSilence(first));
+            continue;
+        }
+        const std::vector<float> attack = FirstFrames(first, kAttackFrames);
+        ASSERT_GT(ChannelRms(attack, 1), 0.001) << "the note starts with the first block";
+        EXPECT_NEAR(RightMinusLeftDb(attack), 10.0, 0.1);
+    }
+}
+
 }  // namespace
 }  // namespace media::test

@@ -146,6 +146,21 @@ PulledEngine::PulledEngine() {
     auto pulled = std::make_unique<PulledOutput>();
     output = pulled.get();
     engine = std::make_unique<AudioEngine>(TestSoundFonts(), std::move(pulled));
+    engine->WaitForSoundFont();
+}
+
+HeldLoader::HeldLoader(std::chrono::seconds limit)
+    : limit_(limit), released_(release_.get_future().share()) {}
+
+AudioEngine::SynthLoader HeldLoader::Loader() const {
+    return [released = released_, limit = limit_](const std::vector<std::filesystem::path>& list) {
+        released.wait_for(limit);
+        return LoadSynth(list);
+    };
+}
+
+void HeldLoader::Release() {
+    release_.set_value();
 }
 
 double ChannelRms(const std::vector<float>& stereo, int channel) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace desktop {
 
@@ -32,5 +33,9 @@ private:
 // Runs the work of one window event. An error it raises ends that work and is shown in the
 // error box before it can reach the toolkit's own code, which cannot pass errors on safely.
 void ReportErrors(const std::function<void()>& work);
+
+// Shows an error in the error box from any thread: on the window thread, once the event in
+// progress has been handled. For errors found by work that went on after its event had ended.
+void ReportErrorLater(const std::string& text);
 
 }  // namespace desktop

@@ -3,8 +3,10 @@
 
 namespace media {
 
-// Each call is heard within one audio buffer. Balance and rate keep their values across
-// Stop and Run. A Run is heard from its first sample at the balance and rate that the same window
+// Each call is heard within one audio buffer, once the synthesiser is ready: a Run made while it
+// is still loading returns at once, and the tune joins from its first note as soon as it is
+// ready, at the balance and rate in force then. Balance and rate keep their values across Stop
+// and Run. A Run is heard from its first sample at the balance and rate that the same window
 // event sets after it. A call that cannot be carried out throws MediaError.
 class TunePlayer {
 public:

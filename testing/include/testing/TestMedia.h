@@ -2,7 +2,9 @@
 // an output that the test pulls blocks from, and level measurements.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,11 +59,28 @@ private:
 // The quicker TimGM6mb first (the default may be a much larger SoundFont), then the defaults.
 std::vector<std::filesystem::path> TestSoundFonts();
 
-// An engine whose blocks the test pulls; `output` stays owned by the engine.
+// An engine whose blocks the test pulls; `output` stays owned by the engine. Made with its
+// SoundFont loaded, so that a Run installs the tune before it returns and the next block plays it.
 struct PulledEngine {
     PulledEngine();
     PulledOutput* output;
     std::unique_ptr<AudioEngine> engine;
+};
+
+// A SoundFont loader that loads only once the test releases it, to act while the SoundFont is
+// still loading. It gives up waiting after `limit`, so that code which wrongly waits for the
+// SoundFont fails its test (it finds the load done) instead of hanging it. Destroying it
+// releases the loader too.
+class HeldLoader {
+public:
+    explicit HeldLoader(std::chrono::seconds limit = std::chrono::seconds(30));
+    AudioEngine::SynthLoader Loader() const;
+    void Release();
+
+private:
+    std::chrono::seconds limit_;
+    std::promise<void> release_;
+    std::shared_future<void> released_;
 };
 
 // Root mean square of one channel (0 left, 1 right) of interleaved stereo.
