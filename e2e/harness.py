@@ -78,13 +78,27 @@ def session_processes(desktop, name):
     return found
 
 
+def has_ended(pid):
+    """True once the process has exited, reaped or not.
+
+    A program started with a double fork belongs to the init process, which may take seconds
+    to reap it; until then it is a zombie that no longer runs.
+    """
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return True
+    return state in ("Z", "X")
+
+
 def end_process(pid, grace=2.0):
     """Ends one process, found by its id, that a program under test started."""
     try:
         os.kill(pid, signal.SIGTERM)
     except ProcessLookupError:
         return
-    wait_until(lambda: not os.path.exists("/proc/%d" % pid), grace, "process %d to end" % pid)
+    wait_until(lambda: has_ended(pid), grace, "process %d to end" % pid)
 
 
 class ScreenReader:
