@@ -1,6 +1,7 @@
 // Checks the start-up chores both programs share: the command line, centring and the icon.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -58,9 +59,19 @@ TEST(CentreOnScreen, PutsTheWindowInTheMiddleOfItsScreen) {
         << window.geometry().center().x() << "," << window.geometry().center().y();
 }
 
+bool ImagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
 // Every image in the folder becomes one size of the icon; a folder without images gives none.
+// The images are read without loading an image plug-in, which start-up would wait for.
 TEST(ProgramIcon, TakesEveryImageOfTheFolder) {
+    const bool pluginBefore = ImagePluginLoaded();
     const QIcon icon = desktop::ProgramIcon(QStringLiteral(":/test-icons"));
+    if (!pluginBefore) {
+        EXPECT_FALSE(ImagePluginLoaded());
+    }
     const QList<QSize> sizes = icon.availableSizes();
     EXPECT_EQ(sizes.size(), 2);
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));

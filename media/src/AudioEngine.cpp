@@ -2,6 +2,8 @@
 // thread's requests to the mixer.
 #include "AudioEngine.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -76,6 +78,9 @@ void AudioEngine::Load() {
         LoadFluidSynth();
         OpenOutputOnceLibrariesAreIn();
         synth = loadSynth_(soundFontCandidates_);
+        // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays
+        // resident until given back.
+        malloc_trim(0);
     } catch (const std::exception& failure) {
         error = failure.what();
     }

@@ -27,6 +27,11 @@ constexpr int kStepFrames = 64;
 // tick before the shifted one.
 constexpr std::uint64_t kLeadInTicks = 1;
 
+// Each voice is allocated up front, about 11 kB apiece. The project's tune at the game's fastest
+// rate, 6, sounds at most 89 voices at once, reverb tails included; 128 leave room for a busier
+// tune and save 1.4 MB over FluidSynth's 256.
+constexpr int kPolyphony = 128;
+
 // Before 2.4.4, FluidSynth lengthened every sample it loaded on demand by the 46 guard points that
 // follow it in the file, so voices end later and read what lies there: the project's tune on
 // TimGM6mb then renders measurably differently from a full load.
@@ -49,6 +54,7 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, Sam
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     // Pinning a large SoundFont in RAM fails under ordinary limits and only prints warnings.
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
     // Only the samples of selected or pinned presets are read: a tune uses a handful of the
     // SoundFont's programs. A selection loads what it lacks, so every preset the audio thread
     // can select is pinned beforehand, here and in LoadTune.

@@ -1,0 +1,91 @@
+// The synthesiser keeps fewer voices than FluidSynth's default, to save memory: enough that the
+// project's tune at the game's fastest rate never has a sounding note cut short for a new one.
+#include <gtest/gtest.h>
+
+#include <fluidsynth.h>
+
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "FluidLog.h"
+#include "MidiTune.h"
+#include "Mixer.h"
+#include "TuneSynth.h"
+#include "testing/TestMedia.h"
+
+namespace media::test {
+namespace {
+
+// FluidSynth says in its debug log each time a note finds no free voice and one must be taken
+// from a sounding note.
+class StolenVoices {
+public:
+    // After the product's own routing, which happens once per process with the first synthesiser.
+    StolenVoices() {
+        RouteFluidLog();
+        fluid_set_log_function(FLUID_DBG, &StolenVoices::Record, this);
+    }
+    ~StolenVoices() { fluid_set_log_function(FLUID_DBG, nullptr, nullptr); }
+    StolenVoices(const StolenVoices&) = delete;
+    StolenVoices& operator=(const StolenVoices&) = delete;
+
+    int count = 0;
+
+private:
+    static void Record(int, const char* message, void* self) {
+        if (std::string(message).rfind("Polyphony exceeded", 0) == 0) {
+            ++static_cast<StolenVoices*>(self)->count;
+        }
+    }
+};
+
+void RenderSeconds(TuneSynth& synth, double seconds) {
+    std::vector<float> block(2 * Mixer::kFramesPerBuffer);
+    for (int done = 0; done < seconds * Mixer::kSampleRate; done += Mixer::kFramesPerBuffer) {
+        synth.Render(block.data(), Mixer::kFramesPerBuffer);
+    }
+}
+
+TEST(TuneVoicesTest, TheProjectsTuneAtTheFastestRateHasEveryVoiceItNeeds) {
+    StolenVoices stolen;
+    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
+    ASSERT_TRUE(tune.has_value());
+    ASSERT_EQ(synth.LoadTune(*tune), "");
+    synth.SetTempo(6.0);
+    synth.Start();
+    RenderSeconds(synth, 20.0);  // several passes, each loop's tails under the next one's start
+    EXPECT_EQ(stolen.count, 0);
+}
+
+// The check above can see a stolen voice: a chord wider than the synthesiser has voices.
+TEST(TuneVoicesTest, AChordWiderThanTheVoicesIsSeen) {
+    StolenVoices stolen;
+    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    std::vector<unsigned char> track;
+    for (int key = 0; key < 128; ++key) {
+        for (int channel : {0, 1}) {
+            track.insert(track.end(), {0x00, static_cast<unsigned char>(0x90 | channel),
+                                       static_cast<unsigned char>(key), 0x60});
+        }
+    }
+    track.insert(track.end(), {0x83, 0x60, 0xFF, 0x2F, 0x00});
+    // clang-format off
+    std::vector<unsigned char> bytes = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,  // one track, 480 ticks a beat
+        'M', 'T', 'r', 'k', 0, 0, static_cast<unsigned char>(track.size() >> 8),
+                                  static_cast<unsigned char>(track.size() & 0xFF),
+    };
+    // clang-format on
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    const std::optional<MidiTune> tune = ReadMidiTune(bytes);
+    ASSERT_TRUE(tune.has_value());
+    ASSERT_EQ(synth.LoadTune(*tune), "");
+    synth.Start();
+    RenderSeconds(synth, 0.5);
+    EXPECT_GT(stolen.count, 0);
+}
+
+}  // namespace
+}  // namespace media::test
