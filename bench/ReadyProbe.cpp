@@ -180,13 +180,16 @@ void InstallWatcher() {
 
 Q_COREAPP_STARTUP_FUNCTION(InstallWatcher)
 
-// Stands in for SDL's own (found next in the search order) and puts the watch between the device
-// and the program's callback when the first note is asked for.
+// Stands in for SDL's own and puts the watch between the device and the program's callback when
+// the first note is asked for. The programs open SDL themselves, after their window shows, and
+// look for each SDL function among the preloaded ones first: SDL is already in when this is
+// called, as the library they opened.
 extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int isCapture,
                                                  const SDL_AudioSpec* desired,
                                                  SDL_AudioSpec* obtained, int allowedChanges) {
     using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
-    static const auto sdlOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "SDL_OpenAudioDevice"));
+    static const auto sdlOpen = reinterpret_cast<Open>(
+        dlsym(dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), "SDL_OpenAudioDevice"));
     if (std::getenv("ZUMO_PROBE_NOTE") == nullptr || desired == nullptr ||
         desired->callback == nullptr || desired->format != AUDIO_F32SYS) {
         return sdlOpen(device, isCapture, desired, obtained, allowedChanges);

@@ -13,6 +13,7 @@
 #include "FluidLog.h"
 #include "FluidSynthLibrary.h"
 #include "SdlAudioOutput.h"
+#include "SdlLibrary.h"
 #include "SoundFontLocator.h"
 #include "WaveDecoder.h"
 #include "media/MediaError.h"
@@ -76,6 +77,7 @@ void AudioEngine::Load() {
         // The libraries first (LoadSynth finds them open): once they are in, the output may
         // start while the SoundFont loads.
         LoadFluidSynth();
+        LoadSdl();
         OpenOutputOnceLibrariesAreIn();
         synth = loadSynth_(soundFontCandidates_);
         // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays
@@ -141,8 +143,8 @@ void AudioEngine::OpenOutputOnceLibrariesAreIn() {
 
 void AudioEngine::Run() {
     {
-        // Starting the output's thread while FluidSynth's libraries load would wait for the
-        // dynamic loader, which they hold: the loading thread starts it once they are in.
+        // Starting the output's thread while FluidSynth's and SDL's libraries load would wait for
+        // the dynamic loader, which they hold: the loading thread starts it once they are in.
         std::lock_guard lock(loadMutex_);
         if (librariesLoaded_ || mixer_.HasTune()) {
             StartOutput();

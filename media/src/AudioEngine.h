@@ -14,8 +14,9 @@
 //          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
 //          output's thread, so no window call waits for an open or a reopen. Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
-//          played while FluidSynth's libraries load starts the output's thread, and a thread's
-//          start waits for the dynamic loader meanwhile.
+//          played while FluidSynth's and SDL's libraries load starts the output's thread, and a
+//          thread's start waits for the dynamic loader meanwhile; so does an effect's first
+//          decoding (LoadEffect), which needs SDL.
 // Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
 // at each Run until the tune is installed; TuneSynth::LoadTune, the tune's scan, the player
 // reading it and taking its first step, the samples of the presets it selects loaded and pinned,
@@ -23,8 +24,8 @@
 // after the load): always off the audio thread.
 // SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
 // a failed load):
-//   runs:  LoadFluidSynth, then starts the output if a Run asked for it meanwhile
-//          (AudioOutput::Start): a Run starts no thread while FluidSynth's libraries load,
+//   runs:  LoadFluidSynth and LoadSdl, then starts the output if a Run asked for it meanwhile
+//          (AudioOutput::Start): a Run starts no thread while those libraries load,
 //          since a thread's start waits for the dynamic loader, which they hold.
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
 //          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
