@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     app.setFont(desktop::WindowFont());
     app.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/MAINICON")));
 
-    // The SoundFont loads and the audio device opens on threads of their own, so the window
-    // shows at once. The start command's Run and the cues it sets after it reach the tune together.
+    // The start command's Run and the cues it sets after it reach the tune together.
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
     game::ClockRandom random;
 
@@ -26,5 +25,8 @@ int main(int argc, char** argv) {
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();
+    // The SoundFont loads and the audio device opens on threads of their own, once the window is
+    // built: the window answers keys before the tune can play.
+    media.beginLoading();
     return app.exec();
 }

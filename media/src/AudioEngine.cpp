@@ -32,16 +32,26 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
     return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
 }
 
-AudioEngine::AudioEngine()
-    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>()) {}
+AudioEngine::AudioEngine(LoadingStart start)
+    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>(), LoadSynth,
+                  start) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
-                         std::unique_ptr<AudioOutput> output, SynthLoader loader)
+                         std::unique_ptr<AudioOutput> output, SynthLoader loader,
+                         LoadingStart start)
     : soundFontCandidates_(std::move(soundFontCandidates)),
       loadSynth_(std::move(loader)),
       output_(std::move(output)) {
+    if (start == LoadingStart::kAtOnce) {
+        BeginLoading();
+    }
+}
+
+void AudioEngine::BeginLoading() {
     std::lock_guard lock(loadMutex_);
-    StartLoading();
+    if (!loadingBegun_) {
+        StartLoading();
+    }
 }
 
 AudioEngine::~AudioEngine() {
@@ -66,6 +76,7 @@ void AudioEngine::StartLoading() {
     if (loader_.joinable()) {
         loader_.join();
     }
+    loadingBegun_ = true;
     loading_ = true;
     loader_ = std::thread(&AudioEngine::Load, this);
 }
@@ -117,7 +128,8 @@ std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
         return InstallWithLoadedSynth(tune);
     }
     if (!loading_) {
-        // The last load failed: its error is told once, and the SoundFont is loaded again.
+        // Not begun yet: the tune begins it. Or the last load failed: its error is told once,
+        // and the SoundFont is loaded again.
         const std::string error = std::exchange(loadError_, "");
         StartLoading();
         if (!error.empty()) {
@@ -129,6 +141,7 @@ std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
 }
 
 void AudioEngine::WaitForSoundFont() {
+    BeginLoading();
     std::unique_lock lock(loadMutex_);
     loadDone_.wait(lock, [this] { return !loading_; });
 }

@@ -22,7 +22,8 @@
 // reading it and taking its first step, the samples of the presets it selects loaded and pinned,
 // on the window thread when the SoundFont is already loaded, else on the SoundFont loader right
 // after the load): always off the audio thread.
-// SoundFont loader (a thread of its own, started by the constructor, and again by the Run after
+// SoundFont loader (a thread of its own, started by the constructor, or by BeginLoading or the
+// first Run when the program asks it to wait until its window is built, and again by the Run after
 // a failed load):
 //   runs:  LoadFluidSynth and LoadSdl, then starts the output if a Run asked for it meanwhile
 //          (AudioOutput::Start): a Run starts no thread while those libraries load,
@@ -103,12 +104,17 @@ public:
     // had loaded will not play. It must return at once.
     using LateFailure = std::function<void(const TuneFailure&)>;
 
+    // When the SoundFont's loading begins: at once, or with BeginLoading or the first tune
+    // handed over, whichever comes first.
+    enum class LoadingStart { kAtOnce, kWhenAsked };
+
     // The SDL device and the system's SoundFonts.
-    AudioEngine();
+    explicit AudioEngine(LoadingStart start = LoadingStart::kAtOnce);
     // Another output (tests pull blocks offline), another SoundFont search list, another loader
     // (tests hold it back).
     AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
-                std::unique_ptr<AudioOutput> output, SynthLoader loader = LoadSynth);
+                std::unique_ptr<AudioOutput> output, SynthLoader loader = LoadSynth,
+                LoadingStart start = LoadingStart::kAtOnce);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -122,8 +128,12 @@ public:
     // Once a tune is installed, later calls do nothing.
     std::string LoadTune(MidiTune tune, LateFailure lateFailure);
     bool HasTune() const { return mixer_.HasTune(); }
-    // Returns once no SoundFont load is under way. For tests and benchmarks that want a known
-    // start; a window never waits for it.
+    // Begins the SoundFont's loading on its own thread, unless it has begun. A program builds
+    // its window first: the libraries the loading opens hold the dynamic loader meanwhile, and
+    // the window's own library loads (the toolkit's image plug-ins) would wait for them.
+    void BeginLoading();
+    // Begins the loading if it has not begun, and returns once no SoundFont load is under way.
+    // For tests and benchmarks that want a known start; a window never waits for it.
     void WaitForSoundFont();
 
     // Requests heard from the next block on.
@@ -170,6 +180,7 @@ private:
     std::mutex loadMutex_;
     std::condition_variable loadDone_;
     // Guarded by loadMutex_.
+    bool loadingBegun_ = false;
     bool loading_ = false;
     bool librariesLoaded_ = false;
     // A Run came before the libraries were in: the loading thread starts the output.

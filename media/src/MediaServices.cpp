@@ -17,7 +17,7 @@ struct MediaServices::Services {
         : tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
           effects(engine) {}
 
-    AudioEngine engine;
+    AudioEngine engine{AudioEngine::LoadingStart::kWhenAsked};
     TActiveMovie tune;
     WaveEffectPlayer effects;
     ProgramLauncher launcher;
@@ -42,6 +42,10 @@ Launcher& MediaServices::launcher() {
 }
 rules::TickSource& MediaServices::ticks() {
     return services_->ticks;
+}
+
+void MediaServices::beginLoading() {
+    services_->engine.BeginLoading();
 }
 
 }  // namespace media

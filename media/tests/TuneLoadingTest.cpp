@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -351,6 +352,40 @@ TEST(TuneLoadingTest, RunBeforeTheSoundFontReturnsAtOnce) {
             // The SoundFont stays loaded: the next Run is refused at once.
             EXPECT_NE(RunError(movie).find("it has no note"), std::string::npos);
         }
+    }
+}
+
+// An engine asked to wait loads nothing until it is told to or a tune needs the SoundFont: the
+// loader runs once, for whichever comes first. An engine ended untold never ran it (its end waits
+// for a load under way).
+TEST(TuneLoadingTest, AWaitingEngineLoadsWhenAskedOrWhenATuneComes) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    enum class Start { kNever, kBeginLoading, kRun };
+    for (Start start : {Start::kNever, Start::kBeginLoading, Start::kRun}) {
+        SCOPED_TRACE(int(start));
+        std::atomic<int> loads{0};
+        {
+            AudioEngine engine(
+                TestSoundFonts(), std::make_unique<PulledOutput>(),
+                [&loads](const std::vector<std::filesystem::path>& candidates) {
+                    ++loads;
+                    return LoadSynth(candidates);
+                },
+                AudioEngine::LoadingStart::kWhenAsked);
+            TActiveMovie movie(engine, "back.mid", {}, {});
+            if (start == Start::kBeginLoading) {
+                engine.BeginLoading();
+                engine.BeginLoading();
+            } else if (start == Start::kRun) {
+                EXPECT_EQ(RunError(movie), "");
+            }
+            if (start != Start::kNever) {
+                engine.WaitForSoundFont();
+                EXPECT_EQ(start == Start::kRun, engine.HasTune());
+            }
+        }
+        EXPECT_EQ(loads.load(), start == Start::kNever ? 0 : 1);
     }
 }
 

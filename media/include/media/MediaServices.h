@@ -19,10 +19,9 @@ public:
     // Shows an error found after the call that caused it had returned; called from any thread.
     using ErrorReporter = std::function<void(const std::string& message)>;
 
-    // The SoundFont starts loading and the audio device opening on threads of their own, so the
-    // window can show at once and answer keys before the tune can play. Through atEventEnd, a
-    // window event's Run and the cues it sets after it reach the tune together; through
-    // reportLater, a SoundFont found missing or damaged once the tune was asked for is shown.
+    // Nothing loads yet: see beginLoading. Through atEventEnd, a window event's Run and the cues
+    // it sets after it reach the tune together; through reportLater, a SoundFont found missing or
+    // damaged once the tune was asked for is shown.
     MediaServices(std::string tuneName, EventEndScheduler atEventEnd, ErrorReporter reportLater);
     ~MediaServices();
     MediaServices(const MediaServices&) = delete;
@@ -32,6 +31,12 @@ public:
     EffectPlayer& effects();
     Launcher& launcher();
     rules::TickSource& ticks();
+
+    // The SoundFont starts loading and the audio device opening on threads of their own, so the
+    // window answers keys before the tune can play. Called once the window is built: the
+    // libraries they open hold the dynamic loader meanwhile, and the window's own library loads
+    // would wait for them. A tune asked for before this begins the loading itself.
+    void beginLoading();
 
 private:
     struct Services;
