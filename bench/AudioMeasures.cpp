@@ -4,12 +4,15 @@
 
 #include <stdlib.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -20,6 +23,7 @@
 #include "AudioEngine.h"
 #include "ChildProcess.h"
 #include "FileBytes.h"
+#include "FluidSynthLibrary.h"
 #include "MidiTune.h"
 #include "Mixer.h"
 #include "MixerObserver.h"
@@ -211,6 +215,38 @@ int MeasureServerCueLatency() {
     }
     std::printf("%.3f %.3f %.3f %.3f %s\n", Quantile(latencies, 0.5), Quantile(latencies, 0.99),
                 Quantile(latencies, 1.0), Quantile(queued, 0.5), driver.c_str());
+    return 0;
+}
+
+namespace {
+
+double ResidentAnonymousMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("RssAnon:", 0) == 0) {
+            return std::atof(line.c_str() + 8) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int MeasureSynthMemory() {
+    media::LoadFluidSynth();
+    malloc_trim(0);
+    const double before = ResidentAnonymousMb();
+    std::unique_ptr<media::TuneSynth> tune = LoadedTune();
+    malloc_trim(0);
+    tune->SetTempo(6.0);
+    tune->Start();
+    std::vector<float> block(std::size_t(media::Mixer::kFramesPerBuffer) * media::Mixer::kChannels);
+    for (int frames = 0; frames < 2 * media::Mixer::kSampleRate;
+         frames += media::Mixer::kFramesPerBuffer) {
+        tune->Render(block.data(), media::Mixer::kFramesPerBuffer);
+    }
+    std::printf("%.2f\n", ResidentAnonymousMb() - before);
     return 0;
 }
 

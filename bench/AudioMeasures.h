@@ -25,6 +25,12 @@ int MeasureCallbackCost(double rate);
 // `fluidsynth -F` does; the caller measures the process's CPU time.
 int RenderOffline(double rate, double seconds, const std::string& outputFile);
 
+// Offline: the anonymous memory the synthesiser holds once the SoundFont and the project's tune
+// are loaded and two seconds have played at rate 6, as the programs hold it (libraries loaded
+// first, the loading's scratch given back).
+// Prints: synthesiser_anonymous_mb
+int MeasureSynthMemory();
+
 // Through a real SDL device: how far a waited effect's return is from its length.
 // Prints: worst_error_ms mean_error_ms plays
 int MeasureEffectTiming();

@@ -18,6 +18,7 @@
 #include "AudioMeasures.h"
 #include "ChildProcess.h"
 #include "ProgramMeasures.h"
+#include "SchedulingStalls.h"
 #include "ServerLatency.h"
 #include "SoundFontLocator.h"
 #include "Stats.h"
@@ -114,6 +115,10 @@ struct Table {
         text += "| " + figure + " | " + ours + " | " + theirs + " | " + ratio + " | " + goal +
                 " | " + Verdict(met) + " |\n";
     }
+    // A figure with no goal of its own: a reference for the rows beside it.
+    void Reference(const std::string& figure, const std::string& ours) {
+        text += "| " + figure + " | " + ours + " | | | none (a reference) | |\n";
+    }
 };
 
 std::string MachineLine() {
@@ -159,6 +164,18 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
                                   underruns, Sum(Column(rows, 4))),
             "", "", text("≤ %.1f ms%s", bufferMs, frames == 256 ? ", no underrun" : ""),
             p99.median <= bufferMs && (frames == 512 || underruns == 0));
+    }
+
+    Progress("scheduling stalls: a real-time thread woken every millisecond for 20 s");
+    {
+        const auto rows = ChildRounds(self, {"stalls", "20"}, 1);
+        const std::vector<double>& row = rows.at(0);
+        // The machine's own reference for the sound server rows below: a stall longer than the
+        // server's queue is a gap for any client, whatever it does.
+        table.Reference(
+            "Scheduling: wake-ups of a real-time thread late by > 2 / 5 / 10 / 20 ms in 20 s",
+            text("%.0f / %.0f / %.0f / %.0f; worst %.1f ms%s", row.at(0), row.at(1), row.at(2),
+                 row.at(3), row.at(4), row.at(5) != 0 ? "" : " (real-time priority refused)"));
     }
 
     Progress("latency through private PulseAudio and PipeWire servers (3 runs of 240 changes)");
@@ -282,11 +299,17 @@ std::string ProgramRows(const std::string& self, const std::string& scratch, dou
                            budget - minimal.median, soundFontMb, budget),
                       peak.median <= budget);
         }
-        // Where the guide's memory is, for a miss to be bounded by name.
-        residentByMapping = "zumohelp after 30 s of play, resident MB by mapping:";
-        for (std::size_t index = 0; index < runs.guideByMapping.size() && index < 12; ++index) {
-            residentByMapping += text(" %s %.1f;", runs.guideByMapping[index].second.c_str(),
-                                      runs.guideByMapping[index].first);
+        // Where the guide's memory beyond the minimal window's is, for a miss to be bounded by
+        // name, and how much of the nameless part the synthesiser holds.
+        const std::vector<double> synth = Column(ChildRounds(self, {"synth-memory"}, 1), 0);
+        residentByMapping = text(
+            "zumohelp after 30 s of play, resident MB above the minimal window's, by mapping "
+            "(the synthesiser alone holds %.1f MB of nameless memory):",
+            synth.empty() ? 0.0 : synth.front());
+        for (const auto& [mb, name] : runs.guideAboveMinimal) {
+            if (mb >= 0.1) {
+                residentByMapping += text(" %s %.1f;", name.c_str(), mb);
+            }
         }
     }
     return residentByMapping;
@@ -337,13 +360,19 @@ int main(int argc, char** argv) {
         if (command == "server" && argc == 3) {
             return bench::MeasureServerLatency(argv[2]);
         }
+        if (command == "stalls" && argc == 3) {
+            return bench::MeasureSchedulingStalls(std::atof(argv[2]));
+        }
+        if (command == "synth-memory") {
+            return bench::MeasureSynthMemory();
+        }
         if (command == "effect") {
             return bench::MeasureEffectTiming();
         }
         std::fprintf(
             stderr,
             "usage: %s [programs | cue FRAMES | callback RATE | render RATE SECONDS FILE | "
-            "effect | server]\n",
+            "effect | server | stalls SECONDS | synth-memory]\n",
             argv[0]);
         return 2;
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "ChildProcess.h"
@@ -56,16 +57,27 @@ void MeasureOnce(const ProgramPaths& paths, const std::string& program, StartUpS
     stages.ready.push_back(double(readyAt - run.startedAt) / 1e6);
 }
 
-std::vector<std::pair<double, std::string>> ResidentByMapping(const std::string& file) {
-    std::vector<std::pair<double, std::string>> mappings;
+std::map<std::string, double> ResidentByMapping(const std::string& file) {
+    std::map<std::string, double> mappings;
     std::ifstream in(file);
     double kb = 0;
     std::string name;
     while (in >> kb && std::getline(in >> std::ws, name)) {
-        mappings.emplace_back(kb / 1024.0, name);
+        mappings[name] += kb / 1024.0;
     }
-    std::sort(mappings.begin(), mappings.end(), std::greater<>());
     return mappings;
+}
+
+// Each mapping's resident MB in the program beyond the same mapping in the minimal window.
+std::vector<std::pair<double, std::string>> Above(const std::map<std::string, double>& program,
+                                                  const std::map<std::string, double>& minimal) {
+    std::vector<std::pair<double, std::string>> above;
+    for (const auto& [name, mb] : program) {
+        const auto base = minimal.find(name);
+        above.emplace_back(mb - (base != minimal.end() ? base->second : 0.0), name);
+    }
+    std::sort(above.begin(), above.end(), std::greater<>());
+    return above;
 }
 
 }  // namespace
@@ -115,7 +127,8 @@ MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds) {
         runs.game.push_back(gameRun.peakResidentMb);
         runs.gameCpu.push_back(gameRun.cpuSeconds);
         runs.guide.push_back(guideRun.peakResidentMb);
-        runs.guideByMapping = ResidentByMapping(paths.scratchDir + "/smaps-guide");
+        runs.guideAboveMinimal = Above(ResidentByMapping(paths.scratchDir + "/smaps-guide"),
+                                       ResidentByMapping(paths.scratchDir + "/smaps-minimal"));
         runs.guideCpu.push_back(guideRun.cpuSeconds);
     }
     return runs;

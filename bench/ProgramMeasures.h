@@ -30,8 +30,9 @@ StartUpRuns MeasureStartUp(const ProgramPaths& paths, int rounds);
 struct MemoryRuns {
     std::vector<double> minimal, game, guide;
     std::vector<double> gameCpu, guideCpu;
-    // The guide's resident MB by mapping name at the end of the last round, largest first.
-    std::vector<std::pair<double, std::string>> guideByMapping;
+    // What the guide holds resident beyond the minimal window at the end of the last round, in
+    // MB by mapping name, largest first.
+    std::vector<std::pair<double, std::string>> guideAboveMinimal;
 };
 MemoryRuns MeasureMemory(const ProgramPaths& paths, int rounds, int seconds);
 
