@@ -4,7 +4,7 @@ import time
 import capture
 import grid
 from harness import wait_until
-from sound_server import SINK, PipeWireServer
+from sound_server import SINK
 from test_game import SILENT, GamePlay
 import test_sound_server
 from test_sound_server import BACK_WITHIN, ServerTestCase, report
@@ -13,11 +13,6 @@ HEADPHONES = "headphones"
 
 
 class DefaultOutputTest(ServerTestCase, GamePlay):
-
-    def use_pipewire(self):
-        self.server = PipeWireServer(self.folder, self.server_log,
-                                     self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
-        self.addCleanup(self.server.remove)
 
     def plug_in_headphones(self):
         """A second sink, recorded and past its first block, so that what it plays is heard at

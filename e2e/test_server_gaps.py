@@ -15,7 +15,7 @@ import wave
 
 import capture
 from harness import PYTHON, stop_process, wait_until
-from sound_server import RATE, PipeWireServer
+from sound_server import RATE
 from test_game import GamePlay
 from test_sound_server import ServerTestCase
 
@@ -56,11 +56,6 @@ class Gaps:
 
 
 class ServerGapsTestCase(ServerTestCase, GamePlay):
-
-    def use_pipewire(self):
-        self.server = PipeWireServer(self.folder, self.server_log,
-                                     self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
-        self.addCleanup(self.server.remove)
 
     def play_beside_reference(self):
         """The game's tune on the default sink and paplay's tone on the reference sink, both

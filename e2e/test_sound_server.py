@@ -33,6 +33,13 @@ class ServerTestCase(DesktopTestCase):
         self.addCleanup(self.server_log.close)
         self.addCleanup(self.server.remove)
 
+    def use_pipewire(self):
+        """PipeWire, its session manager and its PulseAudio interface in place of PulseAudio, as
+        on a current desktop; on the desktop's own D-Bus."""
+        self.server = PipeWireServer(self.folder, self.server_log,
+                                     self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+        self.addCleanup(self.server.remove)
+
     def server_environment(self):
         """The programs' environment: SDL chooses its driver, the server is the test's own."""
         env = {"SDL_AUDIODRIVER": None, "SDL_DISKAUDIOFILE": None}
@@ -186,12 +193,8 @@ class PipeWireRestartTest(ServerTestCase, GamePlay):
     """The same restart behind PipeWire's PulseAudio interface, as on a current desktop."""
 
     def setUp(self):
-        DesktopTestCase.setUp(self)
-        self.server_log = open(os.path.join(self.folder, "server.log"), "w")
-        self.server = PipeWireServer(self.folder, self.server_log,
-                                     self.desktop.env["DBUS_SESSION_BUS_ADDRESS"])
-        self.addCleanup(self.server_log.close)
-        self.addCleanup(self.server.remove)
+        super().setUp()
+        self.use_pipewire()
 
     def test_pipewire_restart_brings_the_tune_back(self):
         # PipeWire, its session manager and its PulseAudio interface killed and started again:
