@@ -5,11 +5,11 @@
 // and passes its call on, so the code that uses them is written as against the library itself.
 #include "FluidSynthLibrary.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <string>
 
+#include "LoadedLibrary.h"
 #include "media/MediaError.h"
 
 // Every function used, in one list: its table entry and its lookup.
@@ -66,20 +66,11 @@ struct FluidSynthTable {
 
 FluidSynthTable Open() {
     FluidSynthTable table;
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = dlerror();
-        table.error = why != nullptr ? why : std::string(kLibrary) + " cannot be opened";
-        return table;
-    }
-    // The library stays loaded for the life of the process: its voices may render until the end.
-#define ZUMO_FLUID_LOOKUP(name)                                                 \
-    table.name = reinterpret_cast<decltype(table.name)>(dlsym(library, #name)); \
-    if (table.name == nullptr && table.error.empty()) {                         \
-        table.error = std::string(kLibrary) + " has no function " + #name;      \
-    }
+    LoadedLibrary library(kLibrary);
+#define ZUMO_FLUID_LOOKUP(name) table.name = library.Find(#name, &::name);
     ZUMO_FLUID_FUNCTIONS(ZUMO_FLUID_LOOKUP)
 #undef ZUMO_FLUID_LOOKUP
+    table.error = library.error();
     return table;
 }
 

@@ -6,10 +6,10 @@
 #include "SdlLibrary.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <string>
 
+#include "LoadedLibrary.h"
 #include "media/MediaError.h"
 
 // Every function used, in one list: its table entry and its lookup.
@@ -42,36 +42,13 @@ struct SdlTable {
     std::string error;
 };
 
-// A definition the process already has in its global scope comes first, as it would before a
-// linked SDL: a library preloaded to watch one of SDL's calls still sees it. This file's own
-// definitions are never in that scope (a program does not export them), but are skipped all the
-// same, since finding one would make a call that never ends.
-template <typename Function>
-Function Find(void* library, const char* name, Function own) {
-    void* global = dlsym(RTLD_DEFAULT, name);
-    if (global != nullptr && global != reinterpret_cast<void*>(own)) {
-        return reinterpret_cast<Function>(global);
-    }
-    return reinterpret_cast<Function>(dlsym(library, name));
-}
-
 SdlTable Open() {
     SdlTable table;
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* why = dlerror();
-        table.error = why != nullptr ? why : std::string(kLibrary) + " cannot be opened";
-        return table;
-    }
-    // The library stays loaded for the life of the process: its device thread may run until the
-    // end.
-#define ZUMO_SDL_LOOKUP(name)                                              \
-    table.name = Find(library, #name, &::name);                            \
-    if (table.name == nullptr && table.error.empty()) {                    \
-        table.error = std::string(kLibrary) + " has no function " + #name; \
-    }
+    LoadedLibrary library(kLibrary);
+#define ZUMO_SDL_LOOKUP(name) table.name = library.Find(#name, &::name);
     ZUMO_SDL_FUNCTIONS(ZUMO_SDL_LOOKUP)
 #undef ZUMO_SDL_LOOKUP
+    table.error = library.error();
     return table;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FileBytes.h"
-#include "FluidLog.h"
+#include "FluidDebugLog.h"
 #include "MidiTune.h"
 #include "Mixer.h"
 #include "TuneSynth.h"
@@ -27,36 +27,27 @@ constexpr int kBlock = Mixer::kFramesPerBuffer;
 // thread.
 class PresetLog {
 public:
-    // After the product's own routing, which happens once per process with the first synthesiser.
-    PresetLog() {
-        RouteFluidLog();
-        fluid_set_log_function(FLUID_DBG, &PresetLog::Record, this);
-    }
-    ~PresetLog() { fluid_set_log_function(FLUID_DBG, nullptr, nullptr); }
-    PresetLog(const PresetLog&) = delete;
-    PresetLog& operator=(const PresetLog&) = delete;
-
     bool rendering = false;
     std::set<std::string> pinned;
     std::set<std::string> selectedWhileRendering;
     int unloadsWhileRendering = 0;
 
 private:
-    static void Record(int, const char* message, void* self) {
-        auto& log = *static_cast<PresetLog*>(self);
-        const std::string text = message;
+    void Record(const std::string& text) {
         if (text.rfind("Pinning preset '", 0) == 0) {
-            log.pinned.insert(QuotedName(text));
-        } else if (log.rendering && text.rfind("Selected preset '", 0) == 0) {
-            log.selectedWhileRendering.insert(QuotedName(text));
-        } else if (log.rendering && text.rfind("Unloading sample", 0) == 0) {
-            ++log.unloadsWhileRendering;
+            pinned.insert(QuotedName(text));
+        } else if (rendering && text.rfind("Selected preset '", 0) == 0) {
+            selectedWhileRendering.insert(QuotedName(text));
+        } else if (rendering && text.rfind("Unloading sample", 0) == 0) {
+            ++unloadsWhileRendering;
         }
     }
     static std::string QuotedName(const std::string& text) {
         const std::size_t open = text.find('\'');
         return text.substr(open + 1, text.rfind('\'') - open - 1);
     }
+
+    FluidDebugLog log_{[this](const std::string& text) { Record(text); }};
 };
 
 // A tune whose channels select presets: a bank select (a bank the SoundFont lacks, so the

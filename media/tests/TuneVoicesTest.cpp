@@ -2,13 +2,11 @@
 // project's tune at the game's fastest rate never has a sounding note cut short for a new one.
 #include <gtest/gtest.h>
 
-#include <fluidsynth.h>
-
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
-#include "FluidLog.h"
+#include "FluidDebugLog.h"
 #include "MidiTune.h"
 #include "Mixer.h"
 #include "TuneSynth.h"
@@ -21,23 +19,14 @@ namespace {
 // from a sounding note.
 class StolenVoices {
 public:
-    // After the product's own routing, which happens once per process with the first synthesiser.
-    StolenVoices() {
-        RouteFluidLog();
-        fluid_set_log_function(FLUID_DBG, &StolenVoices::Record, this);
-    }
-    ~StolenVoices() { fluid_set_log_function(FLUID_DBG, nullptr, nullptr); }
-    StolenVoices(const StolenVoices&) = delete;
-    StolenVoices& operator=(const StolenVoices&) = delete;
-
     int count = 0;
 
 private:
-    static void Record(int, const char* message, void* self) {
-        if (std::string(message).rfind("Polyphony exceeded", 0) == 0) {
-            ++static_cast<StolenVoices*>(self)->count;
+    FluidDebugLog log_{[this](const std::string& message) {
+        if (message.rfind("Polyphony exceeded", 0) == 0) {
+            ++count;
         }
-    }
+    }};
 };
 
 void RenderSeconds(TuneSynth& synth, double seconds) {
