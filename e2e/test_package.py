@@ -32,8 +32,9 @@ class PackageTest(DesktopTestCase):
         # sounds and its guide.
         deb = self.build_package()
         depends = run("dpkg-deb", "-f", deb, "Depends")
-        for needed in ["libqt6widgets6", "libfluidsynth3", "libsdl2-2.0-0", "timgm6mb-soundfont",
-                       "fonts-ipafont-gothic", "qt6-qpa-plugins"]:
+        for needed in ["libqt6widgets6", "libfluidsynth3", "libsdl2-2.0-0", "libpulse0",
+                       "libasound2", "timgm6mb-soundfont", "fonts-ipafont-gothic",
+                       "qt6-qpa-plugins"]:
             self.assertIn(needed, depends)
 
         root = os.path.join(self.folder, "root")

@@ -10,8 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "AlsaLibrary.h"
 #include "FluidLog.h"
 #include "FluidSynthLibrary.h"
+#include "PulseLibrary.h"
 #include "SdlAudioOutput.h"
 #include "SdlLibrary.h"
 #include "SoundFontLocator.h"
@@ -89,6 +91,8 @@ void AudioEngine::Load() {
         // start while the SoundFont loads.
         LoadFluidSynth();
         LoadSdl();
+        LoadPulse();
+        LoadAlsa();
         OpenOutputOnceLibrariesAreIn();
         synth = loadSynth_(soundFontCandidates_);
         // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays
@@ -156,7 +160,7 @@ void AudioEngine::OpenOutputOnceLibrariesAreIn() {
 
 void AudioEngine::Run() {
     {
-        // Starting the output's thread while FluidSynth's and SDL's libraries load would wait for
+        // Starting the output's thread while the sound libraries load would wait for
         // the dynamic loader, which they hold: the loading thread starts it once they are in.
         std::lock_guard lock(loadMutex_);
         if (librariesLoaded_ || mixer_.HasTune()) {

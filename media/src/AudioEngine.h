@@ -14,7 +14,7 @@
 //          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
 //          output's thread, so no window call waits for an open or a reopen. Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
-//          played while FluidSynth's and SDL's libraries load starts the output's thread, and a
+//          played while the sound libraries load starts the output's thread, and a
 //          thread's start waits for the dynamic loader meanwhile; so does an effect's first
 //          decoding (LoadEffect), which needs SDL.
 // Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
@@ -25,7 +25,8 @@
 // SoundFont loader (a thread of its own, started by the constructor, or by BeginLoading or the
 // first Run when the program asks it to wait until its window is built, and again by the Run after
 // a failed load):
-//   runs:  LoadFluidSynth and LoadSdl, then starts the output if a Run asked for it meanwhile
+//   runs:  the sound libraries' loads (FluidSynth, SDL, libpulse, ALSA), then starts the output
+//          if a Run asked for it meanwhile
 //          (AudioOutput::Start): a Run starts no thread while those libraries load,
 //          since a thread's start waits for the dynamic loader, which they hold.
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;

@@ -11,6 +11,7 @@
 
 #include "Mixer.h"
 #include "PulseSinkCheck.h"
+#include "media/MediaError.h"
 
 namespace media {
 
@@ -79,6 +80,17 @@ bool SdlOutputDevice::OpenServer() {
 }
 
 bool SdlOutputDevice::OpenDefault() {
+    try {
+        return OpenSoundSystem();
+    } catch (const MediaError& missingLibrary) {
+        // A sound library that cannot be loaded is a broken install, told like any failed open:
+        // the output plays silently and tries again.
+        lastError_ = missingLibrary.what();
+        return false;
+    }
+}
+
+bool SdlOutputDevice::OpenSoundSystem() {
     // A lost device must go with its driver before the driver can look for a server again.
     CloseSdl();
     server_.Close();

@@ -38,6 +38,8 @@ public:
     std::chrono::microseconds QueuedLatency() const override { return server_.QueuedLatency(); }
 
 private:
+    // The server's stream, else SDL's device; throws MediaError when a library cannot be loaded.
+    bool OpenSoundSystem();
     // True when the server's stream plays; false when SDL should look for a driver.
     bool OpenServer();
     // SDL's device and driver, when open.

@@ -1,0 +1,11 @@
+// libpulse is loaded only when sound first needs it: not before the windows show.
+#pragma once
+
+namespace media {
+
+// Loads libpulse and finds its functions, once per process; later calls return at once. Throws
+// MediaError, naming the package to install, when it cannot be loaded. Called first by the
+// SoundFont loading thread; every libpulse function of the engine loads it too.
+void LoadPulse();
+
+}  // namespace media
