@@ -9,13 +9,15 @@
 #include "game/Unit1.h"
 #include "media/MediaServices.h"
 
+#include "MainIcon.h"
+
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
     // The title names the program to the user and heads every error box.
     desktop::ErrorBoxApplication app(arguments.argc(), arguments.argv(),
                                      QStringLiteral("ズモバスター"));
     app.setFont(desktop::WindowFont());
-    app.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/MAINICON")));
+    app.setWindowIcon(desktop::ProgramIcon(desktop::embedded::MainIcon));
 
     // The start command's Run and the cues it sets after it reach the tune together.
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);

@@ -8,6 +8,8 @@
 #include "guide/Unit2.h"
 #include "media/MediaServices.h"
 
+#include "GuideIcon.h"
+
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
     // The title names the program to the user and heads every error box.
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
                                              QStringLiteral("ズモバスターヘルプ"));
     application.setFont(desktop::WindowFont());
     // The yellow question mark.
-    application.setWindowIcon(desktop::ProgramIcon(QStringLiteral(":/icons")));
+    application.setWindowIcon(desktop::ProgramIcon(desktop::embedded::GuideIcon));
 
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
     // The tune is the page: the SoundFont loads and the audio device opens at once, on threads

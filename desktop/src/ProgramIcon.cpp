@@ -1,33 +1,19 @@
-// The program's icon from the images built into it.
+// The program's icon from the pixels built into it.
 #include "desktop/ProgramIcon.h"
 
-#include <QDir>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 namespace desktop {
 
-namespace {
-
-// Read with the toolkit's own PNG reader alone. A reader left to find the format asks every image
-// plug-in first, and loads each of them (GIF, ICO, JPEG and their libraries) to do so, before
-// the first window can show.
-QPixmap ReadPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-}  // namespace
-
-QIcon ProgramIcon(const QString& resourceFolder) {
+QIcon ProgramIcon(std::span<const IconImage> images) {
     QIcon icon;
-    const QDir folder(resourceFolder);
-    for (const QString& image : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-        const QPixmap pixmap = ReadPng(folder.filePath(image));
-        if (!pixmap.isNull()) {
-            icon.addPixmap(pixmap);
-        }
+    for (const IconImage& image : images) {
+        // The image only borrows the built-in pixels; the pixmap takes its own copy.
+        const QImage pixels(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
+                            image.width * int(sizeof(std::uint32_t)),
+                            QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;
 }

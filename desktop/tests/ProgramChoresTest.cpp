@@ -1,8 +1,8 @@
 // Checks the start-up chores both programs share: the command line, centring and the icon.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/ToolkitArguments.h"
+
+#include "TestIcon.h"
 
 namespace {
 
@@ -59,24 +61,22 @@ TEST(CentreOnScreen, PutsTheWindowInTheMiddleOfItsScreen) {
         << window.geometry().center().x() << "," << window.geometry().center().y();
 }
 
-bool ImagePluginLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
-}
-
-// Every image in the folder becomes one size of the icon; a folder without images gives none.
-// The images are read without loading an image plug-in, which start-up would wait for.
-TEST(ProgramIcon, TakesEveryImageOfTheFolder) {
-    const bool pluginBefore = ImagePluginLoaded();
-    const QIcon icon = desktop::ProgramIcon(QStringLiteral(":/test-icons"));
-    if (!pluginBefore) {
-        EXPECT_FALSE(ImagePluginLoaded());
+// Each built-in image becomes one size of the icon, pixel for pixel as its PNG file shows it;
+// no images give a null icon.
+TEST(ProgramIcon, ShowsEachBuiltInImageAsItsFileDoes) {
+    const QIcon icon = desktop::ProgramIcon(desktop::embedded::TestIcon);
+    EXPECT_EQ(icon.availableSizes().size(), 2);
+    for (const char* name : {"zumohelp-32.png", "zumohelp-48.png"}) {
+        SCOPED_TRACE(name);
+        const QImage file =
+            QImage(QStringLiteral(ZUMO_TEST_ICON_FOLDER "/") + QString::fromLatin1(name))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(file.isNull());
+        const QImage shown =
+            icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, file);
     }
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_EQ(sizes.size(), 2);
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(48, 48)));
-    EXPECT_TRUE(desktop::ProgramIcon(QStringLiteral(":/no-such-folder")).isNull());
+    EXPECT_TRUE(desktop::ProgramIcon({}).isNull());
 }
 
 }  // namespace
