@@ -21,7 +21,10 @@ from capture import Capture
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one that has pyatspi
-BIN_DIR = os.environ.get("ZUMO_BIN_DIR", os.path.join(HERE, "..", "build", "bin"))
+BUILD_DIR = os.environ.get("ZUMO_BUILD_DIR", os.path.join(HERE, "..", "build"))
+BIN_DIR = os.environ.get("ZUMO_BIN_DIR", os.path.join(BUILD_DIR, "bin"))
+# Preloaded into a program, makes the library named in ZUMO_REFUSED_LIBRARY fail to open.
+REFUSE_LIBRARY = os.path.join(BUILD_DIR, "e2e", "broken_install", "libzumo_refuse_library.so")
 ARTIFACTS = os.environ.get("ZUMO_E2E_ARTIFACTS", os.path.join("/tmp", "zumo-e2e"))
 
 GAME_TITLE = "ズモバスタ－"

@@ -5,7 +5,7 @@ import time
 import capture
 import grid
 from game_play import LOSS_MESSAGE, SILENT, WIN_MESSAGE, GamePlay, report
-from harness import DesktopTestCase, wait_until
+from harness import REFUSE_LIBRARY, DesktopTestCase, wait_until
 
 
 class NoAudioDeviceTest(DesktopTestCase, GamePlay):
@@ -121,3 +121,38 @@ class HostileTuneTest(DesktopTestCase, GamePlay):
                           quit_took, logged))
                 self.desktop.programs.remove(game)
                 game.stop()
+
+
+class BrokenInstallTest(DesktopTestCase, GamePlay):
+
+    # (the library the programs open once their window is up, the Debian package that brings it)
+    ROWS = [
+        ("libfluidsynth.so.3", "libfluidsynth3"),
+        ("libSDL2-2.0.so.0", "libsdl2-2.0-0"),
+        ("libpulse.so.0", "libpulse0"),
+    ]
+
+    def error_boxes(self, game):
+        return [n for n in game.tree() if n["role"] in ("dialog", "alert")]
+
+    def test_a_missing_sound_library_is_named_and_the_game_runs_on(self):
+        # With one of its sound libraries missing, F5 brings up an error box that names the
+        # package to install; once it is closed, Ctrl+Q ends the game as usual.
+        for library, package in self.ROWS:
+            with self.subTest(library):
+                game = self.start_game(LD_PRELOAD=REFUSE_LIBRARY, ZUMO_REFUSED_LIBRARY=library)
+                try:
+                    self.desktop.key("F5")
+                    wait_until(lambda: self.error_boxes(game), 10, "the error box")
+                    texts = " ".join(n["name"] for n in game.tree())
+                    self.assertIn(package, texts, "the box names the package")
+                    self.desktop.key("Return")
+                    wait_until(lambda: not self.error_boxes(game), 5, "the box to close")
+                    # Without a window manager nothing gives the focus back to the window.
+                    game.focus()
+                    self.desktop.key("ctrl+q")
+                    self.assertEqual(game.wait_for_exit(5), 0, "the game ends as usual")
+                    report("%s missing: the box names %s, the game ran on" % (library, package))
+                finally:
+                    self.desktop.programs.remove(game)
+                    game.stop()

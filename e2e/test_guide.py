@@ -4,7 +4,7 @@ import sys
 import time
 
 import capture
-from harness import DesktopTestCase, wait_until
+from harness import REFUSE_LIBRARY, DesktopTestCase, wait_until
 
 SILENT = 1e-4
 PAGES = [
@@ -226,3 +226,36 @@ class NoAudioDeviceGuideTest(GuideTestCase):
         report("no audio device: pages 0-4, bars, stop/play (%s), charge title %s, no error box, "
                "%.1f s; the guide's output: %r" % (self.indicator(), SHOT_TITLE,
                                                    time.monotonic() - started, output[-300:]))
+
+
+class BrokenInstallGuideTest(GuideTestCase):
+
+    def guide_environment(self):
+        # libpulse missing, and no driver named: the output looks for a sound server through it.
+        return {"LD_PRELOAD": REFUSE_LIBRARY, "ZUMO_REFUSED_LIBRARY": "libpulse.so.0",
+                "SDL_AUDIODRIVER": None, "SDL_DISKAUDIOFILE": None}
+
+    def error_boxes(self):
+        return [n for n in self.guide.tree() if n["role"] in ("dialog", "alert")]
+
+    def test_a_missing_sound_library_is_named_and_the_guide_runs_on(self):
+        # The tune cannot load: its error box names the package. The pages still turn and a
+        # charge still fires its shot, whose sound starts the output without its library; the
+        # close box then ends the guide as usual.
+        wait_until(self.error_boxes, 10, "the error box")
+        texts = " ".join(n["name"] for n in self.guide.tree())
+        self.assertIn("libpulse0", texts, "the box names the package")
+        # The box came over a window that had the focus: its button takes the click.
+        self.press("OK")
+        wait_until(lambda: not self.error_boxes(), 5, "the box to close")
+        for _ in range(3):
+            self.press("次に")
+        self.wait_for_page(3)
+        self.desktop.xdotool("windowfocus", "--sync", self.guide.window)
+        self.desktop.hold("ctrl", 2.5)
+        ended = lambda: self.guide.process.poll() is not None
+        wait_until(lambda: ended() or self.page()[0][0] == SHOT_TITLE, 5, "the shot's title")
+        self.assertFalse(ended(), "the guide runs on after the shot")
+        self.desktop.close_box(self.guide.window)
+        self.assertEqual(self.guide.wait_for_exit(5), 0, "the guide ends as usual")
+        report("libpulse missing: the box names libpulse0, pages and the shot work, clean exit")

@@ -5,9 +5,8 @@ import subprocess
 import sys
 
 import capture
-from harness import GAME_TITLE, DesktopTestCase, end_process, session_processes, wait_until
-
-BUILD_DIR = os.environ.get("ZUMO_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "build"))
+from harness import (BUILD_DIR, GAME_TITLE, DesktopTestCase, end_process, session_processes,
+                     wait_until)
 
 
 def run(*argv, **kwargs):

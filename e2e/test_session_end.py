@@ -7,7 +7,7 @@ import sys
 
 import test_game_menu
 from game_play import GamePlay
-from harness import DesktopTestCase, Timeout, stop_process, wait_until
+from harness import BUILD_DIR, DesktopTestCase, Timeout, stop_process, wait_until
 
 
 def report(text):
@@ -55,9 +55,7 @@ class SaveRequestTest(DesktopTestCase, GamePlay):
     settings = test_game_menu.OptionsTest.settings
 
     def start_manager(self):
-        build = os.environ.get("ZUMO_BUILD_DIR",
-                               os.path.join(os.path.dirname(__file__), "..", "build"))
-        program = os.path.join(build, "e2e", "session_manager", "zumo_save_request_manager")
+        program = os.path.join(BUILD_DIR, "e2e", "session_manager", "zumo_save_request_manager")
         manager = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=self.desktop.log, env=self.desktop.env, text=True,
                                    start_new_session=True)

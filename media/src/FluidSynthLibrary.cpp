@@ -7,10 +7,7 @@
 
 #include <fluidsynth.h>
 
-#include <string>
-
 #include "LoadedLibrary.h"
-#include "media/MediaError.h"
 
 // Every function used, in one list: its table entry and its lookup.
 #define ZUMO_FLUID_FUNCTIONS(X)           \
@@ -61,27 +58,16 @@ struct FluidSynthTable {
 #define ZUMO_FLUID_ENTRY(name) decltype(&::name) name = nullptr;
     ZUMO_FLUID_FUNCTIONS(ZUMO_FLUID_ENTRY)
 #undef ZUMO_FLUID_ENTRY
-    std::string error;
 };
 
-FluidSynthTable Open() {
-    FluidSynthTable table;
-    LoadedLibrary library(kLibrary);
+void FindFunctions(LoadedLibrary& library, FluidSynthTable& table) {
 #define ZUMO_FLUID_LOOKUP(name) table.name = library.Find(#name, &::name);
     ZUMO_FLUID_FUNCTIONS(ZUMO_FLUID_LOOKUP)
 #undef ZUMO_FLUID_LOOKUP
-    table.error = library.error();
-    return table;
 }
 
-// Filled once, by the first caller (a static's initialisation is thread-safe); afterwards a read.
 const FluidSynthTable& Table() {
-    static const FluidSynthTable table = Open();
-    if (!table.error.empty()) {
-        throw MediaError("The MIDI synthesiser could not be loaded (" + table.error +
-                         "). Install the Debian package libfluidsynth3.");
-    }
-    return table;
+    return LoadOnce(kLibrary, &FindFunctions, "The MIDI synthesiser", "libfluidsynth3");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "media/MediaError.h"
+
 namespace media {
 
 class LoadedLibrary {
@@ -32,5 +34,30 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// A library's functions, found once per process by the first caller (a static's initialisation
+// is thread-safe) and afterwards only read. `Table` holds a member per function and `find` looks
+// each of them up in the library. Throws MediaError, naming `what` and the Debian package that
+// brings the library, when the library or one of the functions is missing.
+template <typename Table>
+const Table& LoadOnce(const char* library, void (*find)(LoadedLibrary&, Table&), const char* what,
+                      const char* package) {
+    struct Loaded {
+        Table table;
+        std::string error;
+    };
+    static const Loaded loaded = [&] {
+        Loaded result;
+        LoadedLibrary opened(library);
+        find(opened, result.table);
+        result.error = opened.error();
+        return result;
+    }();
+    if (!loaded.error.empty()) {
+        throw MediaError(std::string(what) + " could not be loaded (" + loaded.error +
+                         "). Install the Debian package " + package + ".");
+    }
+    return loaded.table;
+}
 
 }  // namespace media

@@ -8,10 +8,7 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <string>
-
 #include "LoadedLibrary.h"
-#include "media/MediaError.h"
 
 // Every function used, in one list: its table entry and its lookup.
 #define ZUMO_PULSE_FUNCTIONS(X)           \
@@ -74,27 +71,16 @@ struct PulseTable {
 #define ZUMO_PULSE_ENTRY(name) decltype(&::name) name = nullptr;
     ZUMO_PULSE_FUNCTIONS(ZUMO_PULSE_ENTRY)
 #undef ZUMO_PULSE_ENTRY
-    std::string error;
 };
 
-PulseTable Open() {
-    PulseTable table;
-    LoadedLibrary library(kLibrary);
+void FindFunctions(LoadedLibrary& library, PulseTable& table) {
 #define ZUMO_PULSE_LOOKUP(name) table.name = library.Find(#name, &::name);
     ZUMO_PULSE_FUNCTIONS(ZUMO_PULSE_LOOKUP)
 #undef ZUMO_PULSE_LOOKUP
-    table.error = library.error();
-    return table;
 }
 
-// Filled once, by the first caller (a static's initialisation is thread-safe); afterwards a read.
 const PulseTable& Table() {
-    static const PulseTable table = Open();
-    if (!table.error.empty()) {
-        throw MediaError("The sound server's library could not be loaded (" + table.error +
-                         "). Install the Debian package libpulse0.");
-    }
-    return table;
+    return LoadOnce(kLibrary, &FindFunctions, "The sound server's library", "libpulse0");
 }
 
 }  // namespace

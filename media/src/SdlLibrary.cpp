@@ -7,10 +7,7 @@
 
 #include <SDL.h>
 
-#include <string>
-
 #include "LoadedLibrary.h"
-#include "media/MediaError.h"
 
 // Every function used, in one list: its table entry and its lookup.
 #define ZUMO_SDL_FUNCTIONS(X)    \
@@ -39,27 +36,16 @@ struct SdlTable {
 #define ZUMO_SDL_ENTRY(name) decltype(&::name) name = nullptr;
     ZUMO_SDL_FUNCTIONS(ZUMO_SDL_ENTRY)
 #undef ZUMO_SDL_ENTRY
-    std::string error;
 };
 
-SdlTable Open() {
-    SdlTable table;
-    LoadedLibrary library(kLibrary);
+void FindFunctions(LoadedLibrary& library, SdlTable& table) {
 #define ZUMO_SDL_LOOKUP(name) table.name = library.Find(#name, &::name);
     ZUMO_SDL_FUNCTIONS(ZUMO_SDL_LOOKUP)
 #undef ZUMO_SDL_LOOKUP
-    table.error = library.error();
-    return table;
 }
 
-// Filled once, by the first caller (a static's initialisation is thread-safe); afterwards a read.
 const SdlTable& Table() {
-    static const SdlTable table = Open();
-    if (!table.error.empty()) {
-        throw MediaError("The sound library could not be loaded (" + table.error +
-                         "). Install the Debian package libsdl2-2.0-0.");
-    }
-    return table;
+    return LoadOnce(kLibrary, &FindFunctions, "The sound library", "libsdl2-2.0-0");
 }
 
 }  // namespace
