@@ -20,14 +20,14 @@ int main(int argc, char** argv) {
     application.setWindowIcon(desktop::ProgramIcon(desktop::embedded::GuideIcon));
 
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
-    // The tune is the page: the SoundFont loads and the audio device opens at once, on threads
-    // of their own, while the window is built and answers keys. (The guide's window loads no
-    // library of its own meanwhile, which would wait for theirs.)
-    media.beginLoading();
 
     guide::TForm1 Form1(media.tune(), media.effects(), media.ticks());
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();
+    // The tune is the page: the SoundFont loads and the audio device opens on threads of their
+    // own from here, while the window paints and answers keys. Begun earlier, their libraries'
+    // loading slowed the window's build more than it brought the first note forward.
+    media.beginLoading();
     return application.exec();
 }

@@ -34,8 +34,9 @@ public:
 
     // The SoundFont starts loading and the audio device opening on threads of their own, so the
     // window answers keys before the tune can play. Called once the window is built: the
-    // libraries they open hold the dynamic loader meanwhile, and the window's own library loads
-    // would wait for them. A tune asked for before this begins the loading itself.
+    // libraries they open hold the dynamic loader meanwhile, which the window's own library
+    // loads would wait for, and their mapping slows the window's build. A tune asked for before
+    // this begins the loading itself.
     void beginLoading();
 
 private:
