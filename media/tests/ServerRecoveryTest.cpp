@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,12 @@ public:
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         pid_ = fork();
         if (pid_ == 0) {
+            // Nothing of the test's output is held open by the server, which ends with the test
+            // even when a sanitizer stops the test before its destructors: a server left behind
+            // would keep the test's output open, and its runner waiting for it.
+            dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execve(kServerPath, argv.data(), envp.data());
             _exit(127);
         }
@@ -151,10 +157,12 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     unsetenv("SDL_AUDIODRIVER");
     TemporaryWorkingDirectory directory;
     WriteTestTune(directory.Path() / "back.mid");
+    // The audio thread tells the observer of every block until the engine has ended: it is made
+    // first, so that it is destroyed last, however the test ends.
+    BlockCount blocks;
     auto owned = std::make_unique<SdlAudioOutput>();
     SdlAudioOutput& output = *owned;
     AudioEngine engine(TestSoundFonts(), std::move(owned));
-    BlockCount blocks;
     engine.SetObserver(&blocks);
     TActiveMovie movie(engine);
     movie.SetBalance(-1000);
