@@ -20,19 +20,19 @@
 #include <thread>
 #include <vector>
 
-#include "AudioEngine.h"
+#include "engine/AudioEngine.h"
 #include "ChildProcess.h"
-#include "FileBytes.h"
-#include "FluidSynthLibrary.h"
-#include "MidiTune.h"
-#include "Mixer.h"
-#include "MixerObserver.h"
-#include "SdlAudioOutput.h"
-#include "SoundFontLocator.h"
+#include "files/FileBytes.h"
+#include "libraries/FluidSynthLibrary.h"
+#include "synth/MidiTune.h"
+#include "engine/Mixer.h"
+#include "engine/MixerObserver.h"
+#include "output/SdlAudioOutput.h"
+#include "synth/SoundFontLocator.h"
 #include "Stats.h"
-#include "TActiveMovie.h"
-#include "WaveDecoder.h"
-#include "WaveEffectPlayer.h"
+#include "services/TActiveMovie.h"
+#include "files/WaveDecoder.h"
+#include "services/WaveEffectPlayer.h"
 
 namespace bench {
 

@@ -20,7 +20,7 @@
 #include "ProgramMeasures.h"
 #include "SchedulingStalls.h"
 #include "ServerLatency.h"
-#include "SoundFontLocator.h"
+#include "synth/SoundFontLocator.h"
 #include "Stats.h"
 #include "SynthesisMeasures.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "MidiTune.h"
+#include "synth/MidiTune.h"
 
 namespace bench {
 

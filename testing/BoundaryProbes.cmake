@@ -29,9 +29,10 @@ function(zumo_boundary_probes prefix target)
 endfunction()
 
 # Every path by which a file outside the media layer could reach its implementation: the layer's
-# name, the bare name, the private folder named from the root and from the layer, and the
+# name, a room of the implementation by its own name, the bare name, the private folder named
+# from the root and from the layer, and the
 # SDL headers behind it (FluidSynth's sit on the system path, where nothing can hide them).
 set(ZUMO_MEDIA_IMPLEMENTATION_PATHS
-    "media/AudioEngine.h" "media/TuneSynth.h" "media/TActiveMovie.h" "media/SdlAudioOutput.h"
-    "AudioEngine.h" "SdlAudioOutput.h" "media/src/AudioEngine.h" "src/AudioEngine.h"
-    "<SDL_audio.h>")
+    "media/AudioEngine.h" "media/engine/AudioEngine.h" "media/TActiveMovie.h"
+    "engine/AudioEngine.h" "synth/TuneSynth.h" "output/SdlAudioOutput.h" "AudioEngine.h"
+    "media/src/engine/AudioEngine.h" "src/engine/AudioEngine.h" "<SDL_audio.h>")

@@ -10,13 +10,13 @@
 #include <chrono>
 #include <fstream>
 
-#include "AudioEngine.h"
-#include "ExecutableFolder.h"
+#include "engine/AudioEngine.h"
+#include "files/ExecutableFolder.h"
 #include "GameWindowFixture.h"
-#include "ProgramLauncher.h"
-#include "SdlAudioOutput.h"
-#include "TActiveMovie.h"
-#include "WaveEffectPlayer.h"
+#include "services/ProgramLauncher.h"
+#include "output/SdlAudioOutput.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
 #include "testing/TestMedia.h"

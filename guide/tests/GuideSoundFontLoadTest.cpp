@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "AudioEngine.h"
+#include "engine/AudioEngine.h"
 #include "GuideWindowFixture.h"
-#include "TActiveMovie.h"
+#include "services/TActiveMovie.h"
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
 #include "testing/TestMedia.h"

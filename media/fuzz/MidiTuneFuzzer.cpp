@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "MidiTune.h"
-#include "Mixer.h"
-#include "SoundFontLocator.h"
-#include "TuneSynth.h"
+#include "synth/MidiTune.h"
+#include "engine/Mixer.h"
+#include "synth/SoundFontLocator.h"
+#include "synth/TuneSynth.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "WaveDecoder.h"
+#include "files/WaveDecoder.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <future>
 #include <optional>
 
-#include "EffectTrack.h"
-#include "Mixer.h"
-#include "SdlAudioOutput.h"
-#include "TActiveMovie.h"
-#include "WaveDecoder.h"
-#include "WaveEffectPlayer.h"
+#include "engine/EffectTrack.h"
+#include "engine/Mixer.h"
+#include "output/SdlAudioOutput.h"
+#include "services/TActiveMovie.h"
+#include "files/WaveDecoder.h"
+#include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <future>
 
-#include "TActiveMovie.h"
-#include "WaveEffectPlayer.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -8,9 +8,9 @@
 #include <random>
 #include <thread>
 
-#include "SdlAudioOutput.h"
-#include "TActiveMovie.h"
-#include "WaveEffectPlayer.h"
+#include "output/SdlAudioOutput.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

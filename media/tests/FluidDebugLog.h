@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "FluidLog.h"
+#include "synth/FluidLog.h"
 
 namespace media::test {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "ExecutableFolder.h"
-#include "ProgramLauncher.h"
+#include "files/ExecutableFolder.h"
+#include "services/ProgramLauncher.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -3,10 +3,10 @@
 
 #include <thread>
 
-#include "ExecutableFolder.h"
-#include "MediaFileLocator.h"
-#include "SoundFontLocator.h"
-#include "SteadyTickSource.h"
+#include "files/ExecutableFolder.h"
+#include "files/MediaFileLocator.h"
+#include "synth/SoundFontLocator.h"
+#include "services/SteadyTickSource.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

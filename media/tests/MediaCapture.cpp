@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "AudioEngine.h"
-#include "TActiveMovie.h"
-#include "WaveEffectPlayer.h"
+#include "engine/AudioEngine.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "MidiTune.h"
-#include "TuneScan.h"
+#include "synth/MidiTune.h"
+#include "synth/TuneScan.h"
 
 namespace media::test {
 namespace {

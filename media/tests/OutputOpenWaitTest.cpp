@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "MidiTune.h"
-#include "SdlAudioOutput.h"
-#include "TActiveMovie.h"
+#include "synth/MidiTune.h"
+#include "output/SdlAudioOutput.h"
+#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputRecovery.h"
+#include "output/OutputRecovery.h"
 
 namespace media::test {
 namespace {

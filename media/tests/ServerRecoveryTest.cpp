@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "MixerObserver.h"
-#include "SdlAudioOutput.h"
-#include "TActiveMovie.h"
+#include "engine/MixerObserver.h"
+#include "output/SdlAudioOutput.h"
+#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "FileBytes.h"
-#include "MidiTune.h"
-#include "TActiveMovie.h"
-#include "TuneSynth.h"
+#include "files/FileBytes.h"
+#include "synth/MidiTune.h"
+#include "services/TActiveMovie.h"
+#include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "FileBytes.h"
-#include "MidiTune.h"
-#include "Mixer.h"
-#include "TuneScan.h"
-#include "TuneSynth.h"
+#include "files/FileBytes.h"
+#include "synth/MidiTune.h"
+#include "engine/Mixer.h"
+#include "synth/TuneScan.h"
+#include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TActiveMovie.h"
+#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

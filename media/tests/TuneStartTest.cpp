@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "TActiveMovie.h"
+#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

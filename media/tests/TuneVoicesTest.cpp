@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FileBytes.h"
+#include "files/FileBytes.h"
 #include "FluidDebugLog.h"
-#include "MidiTune.h"
-#include "Mixer.h"
-#include "TuneSynth.h"
+#include "synth/MidiTune.h"
+#include "engine/Mixer.h"
+#include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "SoundFontLocator.h"
+#include "synth/SoundFontLocator.h"
 
 namespace media::test {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AudioEngine.h"
-#include "AudioOutput.h"
-#include "Mixer.h"
+#include "engine/AudioEngine.h"
+#include "output/AudioOutput.h"
+#include "engine/Mixer.h"
 
 namespace media::test {
 

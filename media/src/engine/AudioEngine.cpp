@@ -1,0 +1,220 @@
+// Loads the SoundFont in the background, opens the output on first use and forwards the window
+// thread's requests to the mixer.
+#include "engine/AudioEngine.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "libraries/AlsaLibrary.h"
+#include "synth/FluidLog.h"
+#include "libraries/FluidSynthLibrary.h"
+#include "libraries/PulseLibrary.h"
+#include "output/SdlAudioOutput.h"
+#include "libraries/SdlLibrary.h"
+#include "synth/SoundFontLocator.h"
+#include "files/WaveDecoder.h"
+#include "media/MediaError.h"
+
+namespace media {
+
+std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
+    // Here, on the loading thread, rather than before the window shows.
+    LoadFluidSynth();
+    const std::filesystem::path soundFont = FindSoundFont(candidates);
+    if (soundFont.empty()) {
+        throw MediaError(
+            "No General MIDI SoundFont was found to play the tune. Install the Debian package "
+            "timgm6mb-soundfont.");
+    }
+    return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
+}
+
+AudioEngine::AudioEngine(LoadingStart start)
+    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>(), LoadSynth,
+                  start) {}
+
+AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
+                         std::unique_ptr<AudioOutput> output, SynthLoader loader,
+                         LoadingStart start)
+    : soundFontCandidates_(std::move(soundFontCandidates)),
+      loadSynth_(std::move(loader)),
+      output_(std::move(output)) {
+    if (start == LoadingStart::kAtOnce) {
+        BeginLoading();
+    }
+}
+
+void AudioEngine::BeginLoading() {
+    std::lock_guard lock(loadMutex_);
+    if (!loadingBegun_) {
+        StartLoading();
+    }
+}
+
+AudioEngine::~AudioEngine() {
+    // A load still under way is waited for first: it may start the output and install into the
+    // mixer.
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+    output_.reset();
+    const std::string unshown = TakeUnshownFluidLog();
+    if (!unshown.empty()) {
+        std::cerr << unshown << '\n';
+    }
+}
+
+void AudioEngine::StartOutput() {
+    output_->Start(mixer_);
+}
+
+void AudioEngine::StartLoading() {
+    // A previous loader has already let go of the lock for good: it only returns now.
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+    loadingBegun_ = true;
+    loading_ = true;
+    loader_ = std::thread(&AudioEngine::Load, this);
+}
+
+void AudioEngine::Load() {
+    std::unique_ptr<TuneSynth> synth;
+    std::string error;
+    try {
+        // The libraries first (LoadSynth finds them open): once they are in, the output may
+        // start while the SoundFont loads.
+        LoadFluidSynth();
+        LoadSdl();
+        LoadPulse();
+        LoadAlsa();
+        OpenOutputOnceLibrariesAreIn();
+        synth = loadSynth_(soundFontCandidates_);
+        // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays
+        // resident until given back.
+        malloc_trim(0);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    std::lock_guard lock(loadMutex_);
+    loading_ = false;
+    loadedSynth_ = std::move(synth);
+    std::optional<PendingTune> pending = std::exchange(pendingTune_, std::nullopt);
+    if (!pending) {
+        loadError_ = error;
+    } else if (loadedSynth_ == nullptr) {
+        pending->lateFailure({"", error});
+    } else if (std::string refusal = InstallWithLoadedSynth(pending->tune); !refusal.empty()) {
+        pending->lateFailure({refusal, ""});
+    }
+    loadDone_.notify_all();
+}
+
+std::string AudioEngine::InstallWithLoadedSynth(const MidiTune& tune) {
+    std::string refusal = loadedSynth_->LoadTune(tune);
+    if (refusal.empty()) {
+        mixer_.InstallTune(std::move(loadedSynth_));
+    }
+    return refusal;
+}
+
+std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
+    std::lock_guard lock(loadMutex_);
+    if (mixer_.HasTune()) {
+        return "";
+    }
+    if (loadedSynth_ != nullptr) {
+        return InstallWithLoadedSynth(tune);
+    }
+    if (!loading_) {
+        // Not begun yet: the tune begins it. Or the last load failed: its error is told once,
+        // and the SoundFont is loaded again.
+        const std::string error = std::exchange(loadError_, "");
+        StartLoading();
+        if (!error.empty()) {
+            throw MediaError(error);
+        }
+    }
+    pendingTune_ = PendingTune{std::move(tune), std::move(lateFailure)};
+    return "";
+}
+
+void AudioEngine::WaitForSoundFont() {
+    BeginLoading();
+    std::unique_lock lock(loadMutex_);
+    loadDone_.wait(lock, [this] { return !loading_; });
+}
+
+void AudioEngine::OpenOutputOnceLibrariesAreIn() {
+    std::lock_guard lock(loadMutex_);
+    librariesLoaded_ = true;
+    if (outputWanted_) {
+        StartOutput();
+    }
+}
+
+void AudioEngine::Run() {
+    {
+        // Starting the output's thread while the sound libraries load would wait for
+        // the dynamic loader, which they hold: the loading thread starts it once they are in.
+        std::lock_guard lock(loadMutex_);
+        if (librariesLoaded_ || mixer_.HasTune()) {
+            StartOutput();
+        } else {
+            outputWanted_ = true;
+        }
+    }
+    mixer_.RequestRun();
+}
+
+void AudioEngine::Stop() {
+    mixer_.RequestStop();
+}
+
+void AudioEngine::SetBalance(int balance) {
+    mixer_.RequestBalance(balance);
+}
+
+void AudioEngine::SetRate(double rate) {
+    mixer_.RequestRate(rate);
+}
+
+std::optional<AudioEngine::Effect> AudioEngine::LoadEffect(const std::filesystem::path& file) {
+    std::lock_guard lock(effectsMutex_);
+    const auto known = effectsByFile_.find(file);
+    if (known != effectsByFile_.end()) {
+        return known->second;
+    }
+    std::vector<float> samples = DecodeWave(file);
+    if (samples.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t frames = samples.size() / Mixer::kChannels;
+    StartOutput();
+    // effectsMutex_ keeps other loaders out; the audio thread sees the slot once it is whole.
+    const std::optional<std::size_t> index = mixer_.Effects().Add(std::move(samples));
+    if (!index) {
+        return std::nullopt;
+    }
+    const Effect effect{*index, frames};
+    effectsByFile_.emplace(file, effect);
+    return effect;
+}
+
+void AudioEngine::PlayEffect(const Effect& effect, bool wait) {
+    StartOutput();
+    const std::uint64_t generation = mixer_.Effects().RequestPlay(effect.index);
+    if (!wait) {
+        return;
+    }
+    // The timeout only matters if the output stalls: a wait never hangs the window for good.
+    const auto length = std::chrono::milliseconds(effect.frames * 1000 / Mixer::kSampleRate);
+    mixer_.Effects().WaitUntilDone(generation, length + std::chrono::seconds(1));
+}
+
+}  // namespace media

@@ -1,0 +1,114 @@
+// Starts, fades, mixes and finishes the one effect that plays at a time.
+#include "engine/EffectTrack.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace media {
+
+namespace {
+
+constexpr int kIndexBits = 16;
+constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+static_assert(EffectTrack::kCapacity <= kIndexMask, "an index must fit in its 16 bits");
+// How often a waiter looks at the done generation: well under a block (10.7 ms).
+constexpr std::chrono::milliseconds kWaitPoll{1};
+
+}  // namespace
+
+EffectTrack::EffectTrack(int fadeFrames) : fadeFrames_(fadeFrames) {}
+
+std::optional<std::size_t> EffectTrack::Add(std::vector<float> stereo) {
+    const std::size_t index = effectCount_.load(std::memory_order_relaxed);
+    if (index >= kCapacity) {
+        return std::nullopt;
+    }
+    effects_[index] = std::make_unique<const std::vector<float>>(std::move(stereo));
+    // The slot is complete before the audio thread can see it.
+    effectCount_.store(index + 1, std::memory_order_release);
+    return index;
+}
+
+std::uint64_t EffectTrack::RequestPlay(std::size_t index) {
+    const std::uint64_t generation = nextGeneration_.fetch_add(1) + 1;
+    // Out of range (kIndexMask) plays nothing: no slot reaches that far.
+    const std::uint64_t slot = index < kCapacity ? index : kIndexMask;
+    request_.store((generation << kIndexBits) | slot, std::memory_order_release);
+    return generation;
+}
+
+bool EffectTrack::WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout) {
+    // Polled: the audio thread only stores the generation, so it never waits on a waiter.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (doneGeneration_.load(std::memory_order_acquire) < generation) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kWaitPoll);
+    }
+    return true;
+}
+
+void EffectTrack::MarkDone(std::uint64_t generation) {
+    // The audio thread is the only writer: a plain load and store keep the largest.
+    if (generation > doneGeneration_.load(std::memory_order_relaxed)) {
+        doneGeneration_.store(generation, std::memory_order_release);
+    }
+}
+
+void EffectTrack::StartRequested() {
+    const std::uint64_t request = request_.load(std::memory_order_acquire);
+    if (request == startedRequest_) {
+        return;
+    }
+    startedRequest_ = request;
+    const std::uint64_t generation = request >> kIndexBits;
+    // Cutting the old effect off dead would click: it fades out under the new one.
+    if (playing_.samples != nullptr) {
+        fading_ = playing_;
+        fadeFramesLeft_ = fadeFrames_;
+    }
+    const std::size_t index = request & kIndexMask;
+    const bool known = index < effectCount_.load(std::memory_order_acquire);
+    playing_ = Voice{known ? effects_[index].get() : nullptr, 0};
+    playingGeneration_ = generation;
+    if (!known) {
+        MarkDone(generation);  // nothing to play: its waiter goes at once
+    }
+    // Everyone waiting on an older effect is released as the new one starts.
+    MarkDone(generation - 1);
+}
+
+bool EffectTrack::MixVoice(Voice& voice, float* stereo, int frames, float startGain,
+                           float gainStep) {
+    const std::size_t samplesLeft = voice.samples->size() - voice.position;
+    const std::size_t count = std::min<std::size_t>(samplesLeft, std::size_t(frames) * 2);
+    const float* source = voice.samples->data() + voice.position;
+    for (std::size_t sample = 0; sample < count; ++sample) {
+        const float gain = startGain + gainStep * static_cast<float>(sample / 2);
+        stereo[sample] += source[sample] * gain;
+    }
+    voice.position += count;
+    return voice.position >= voice.samples->size();
+}
+
+void EffectTrack::MixInto(float* stereo, int frames) {
+    StartRequested();
+    if (fading_.samples != nullptr) {
+        const int fadeNow = std::min(frames, fadeFramesLeft_);
+        const float step = -1.0f / static_cast<float>(fadeFrames_);
+        const float startGain = static_cast<float>(fadeFramesLeft_) / fadeFrames_;
+        const bool ended = MixVoice(fading_, stereo, fadeNow, startGain, step);
+        fadeFramesLeft_ -= fadeNow;
+        if (ended || fadeFramesLeft_ == 0) {
+            fading_ = Voice{};
+        }
+    }
+    if (playing_.samples != nullptr && MixVoice(playing_, stereo, frames, 1.0f, 0.0f)) {
+        // Its last sample is handed over with this block.
+        playing_ = Voice{};
+        MarkDone(playingGeneration_);
+    }
+}
+
+}  // namespace media

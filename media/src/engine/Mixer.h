@@ -1,0 +1,83 @@
+// Renders the output blocks: the tune through its balance gains, plus the effect, centred.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/BalanceGains.h"
+#include "engine/EffectTrack.h"
+#include "engine/LatestSnapshot.h"
+#include "engine/MixerObserver.h"
+#include "synth/TuneSynth.h"
+
+namespace media {
+
+// The window thread only stores requests (latest value wins); the audio thread acts on them at
+// the start of the next block. Requests made while held reach the audio thread together, in one
+// block, so a Run is heard with the balance and rate asked for after it. Nothing here needs an
+// audio device: tests pull blocks directly.
+class Mixer {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    static constexpr int kFramesPerBuffer = 512;
+
+    Mixer();
+
+    // Window thread requests, all from one thread.
+    void RequestRun();
+    void RequestStop();
+    void RequestBalance(int balance);
+    void RequestRate(double rate);
+    // From Hold on, requests are only gathered; Release hands them over in one piece. A tune
+    // that starts plays its first frame at the balance and rate released with its Run.
+    void HoldRequests();
+    void ReleaseRequests();
+    bool RequestsHeld() const { return held_; }
+
+    // Hands a tune that is read and ready over to the audio thread, which takes it at its next
+    // block; once (a second one is dropped). Needs no lock: the pointer is published atomically.
+    void InstallTune(std::unique_ptr<TuneSynth> tune);
+    bool HasTune() const { return publishedTune_.load(std::memory_order_acquire) != nullptr; }
+
+    EffectTrack& Effects() { return effects_; }
+
+    // Null (the default) for none; the observer must outlive the rendering.
+    void SetObserver(MixerObserver* observer) { observer_.store(observer); }
+
+    // Audio thread: renders interleaved stereo frames, clamped to [-1, 1].
+    void Render(float* stereo, int frames);
+
+private:
+    // What the window thread asks of the tune, handed over whole.
+    struct TuneRequests {
+        // (serial << 1) | wantPlaying: two Runs in a row differ, so each restarts the tune.
+        std::uint32_t transport = 0;
+        int balance = 0;
+        double rate = 1.0;
+    };
+
+    void Publish();
+    void ApplyRequests();
+
+    // Window thread only.
+    TuneRequests gathered_;
+    bool held_ = false;
+
+    LatestSnapshot<TuneRequests> requests_;
+    // Owned here from installation on; the audio thread reads it through publishedTune_.
+    std::unique_ptr<TuneSynth> installedTune_;
+    std::atomic<TuneSynth*> publishedTune_{nullptr};
+    std::atomic<MixerObserver*> observer_{nullptr};
+
+    // Audio thread only.
+    TuneSynth* tune_ = nullptr;
+    std::uint32_t appliedTransport_ = 0;
+    int appliedBalance_ = 0;
+    double appliedRate_ = 1.0;
+    BalanceGains gains_;
+    EffectTrack effects_;
+};
+
+}  // namespace media

@@ -1,0 +1,30 @@
+// Opens a library once and looks its functions up, global scope first.
+#include "libraries/LoadedLibrary.h"
+
+#include <dlfcn.h>
+
+namespace media {
+
+LoadedLibrary::LoadedLibrary(const char* name) : name_(name) {
+    // Never closed: the library's own threads (a device's, a synthesiser's voices) may run until
+    // the process ends.
+    handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* why = dlerror();
+        error_ = why != nullptr ? why : name_ + " cannot be opened";
+    }
+}
+
+void* LoadedLibrary::FindAddress(const char* name, void* own) {
+    if (handle_ == nullptr) {
+        return nullptr;
+    }
+    void* global = dlsym(RTLD_DEFAULT, name);
+    void* found = global != nullptr && global != own ? global : dlsym(handle_, name);
+    if (found == nullptr && error_.empty()) {
+        error_ = name_ + " has no function " + name;
+    }
+    return found;
+}
+
+}  // namespace media

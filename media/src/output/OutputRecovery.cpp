@@ -1,0 +1,50 @@
+// Reopens a lost output, pacing the attempts and telling the user only of the loss and the return.
+#include "output/OutputRecovery.h"
+
+#include <utility>
+
+namespace media {
+
+OutputRecovery::OutputRecovery(OutputDevice& device, std::function<void(const std::string&)> tell)
+    : device_(device), tell_(std::move(tell)) {}
+
+bool OutputRecovery::Open(Clock::time_point now) {
+    Reopen(now);
+    return state_ != State::Closed;
+}
+
+void OutputRecovery::Check(Clock::time_point now) {
+    switch (state_) {
+        case State::Default:
+            if (!device_.StillPlaying()) {
+                lost_ = true;
+                tell_("the sound output was lost; playing silently until it is back");
+                // The server may already be back (a quick restart): try at once.
+                Reopen(now);
+            }
+            break;
+        case State::Silent:
+        case State::Closed:
+            if (now >= nextAttempt_) {
+                Reopen(now);
+            }
+            break;
+    }
+}
+
+void OutputRecovery::Reopen(Clock::time_point now) {
+    if (device_.OpenDefault()) {
+        state_ = State::Default;
+        if (lost_) {
+            lost_ = false;
+            tell_("the sound output is back (" + device_.Name() + ")");
+        }
+        return;
+    }
+    nextAttempt_ = now + kRetryInterval;
+    if (state_ != State::Silent) {
+        state_ = device_.OpenSilent() ? State::Silent : State::Closed;
+    }
+}
+
+}  // namespace media

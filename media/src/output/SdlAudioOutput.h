@@ -1,0 +1,79 @@
+// The process's one audio output: float32 stereo at 48000 Hz, opened and kept on the system's
+// default output by a thread of its own.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "output/AudioOutput.h"
+#include "engine/Mixer.h"
+#include "output/OutputDevice.h"
+
+namespace media {
+
+// Opened on first Start, on a thread of its own: finding a sound server (or finding there is
+// none) can take a tenth of a second, and a server that hangs up to half a second, and the
+// window must not wait for it. That thread stays to follow the sound system: when the device is
+// lost (unplugged, the server restarted, its only sink removed) it opens the default output
+// again, and keeps trying while none can be had, silently meanwhile (see OutputRecovery). The
+// server's stream itself follows a new default output (see PulseStream). SDL's own environment
+// variables (SDL_AUDIODRIVER, SDL_DISKAUDIOFILE...) choose another driver as usual.
+//
+// Threads: the output's own thread makes every device call (SDL's except the device lock,
+// libpulse's) and holds no lock while it does. Start only flips an atomic and, the first time,
+// starts that thread, so no window call ever waits for an open or a reopen. The mutex guards
+// only the published state below, for moments. The mixer is fed by SDL's device thread,
+// libpulse's mainloop thread or, while there is no device, the silent output's thread: never two
+// at once, since each open stops the other before it starts.
+class SdlAudioOutput : public AudioOutput {
+public:
+    // Makes the device on the output's thread, to hand the callback and its userdata each block.
+    using DeviceMaker = std::function<std::unique_ptr<OutputDevice>(SDL_AudioCallback, void*)>;
+
+    // driverName: the SDL driver to try first; null lets SDL and its environment choose.
+    // framesPerBuffer: SDL's device buffer; a request is heard at most one buffer later.
+    explicit SdlAudioOutput(const char* driverName = nullptr,
+                            int framesPerBuffer = Mixer::kFramesPerBuffer);
+    // Another device (tests hold an open to see that nothing waits for it).
+    explicit SdlAudioOutput(DeviceMaker makeDevice);
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    // Returns at once, whatever the output's thread is doing; the device starts pulling blocks
+    // as soon as it is open.
+    void Start(Mixer& mixer) override;
+    // The driver in use once started ("pulseaudio", "alsa", "disk"..., "silent" while none can
+    // be had), as last seen by the output's thread; waits for the first open.
+    std::string DriverName();
+    // What the sound server holds queued ahead of the ear; negative when no server reports it.
+    std::chrono::microseconds QueuedLatency();
+
+private:
+    static void Callback(void* mixer, Uint8* stream, int length);
+    // The output's thread: the first open, then a watch on the device until the output ends.
+    void Follow(Mixer& mixer);
+    void Publish(const std::string& driver);
+
+    DeviceMaker makeDevice_;
+    std::atomic<bool> started_{false};
+    // Guards everything below; held only to read or publish them, never through a device call.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool opened_ = false;
+    bool ending_ = false;
+    std::string driver_ = "none";
+    // Owned by the output's thread while it runs; here for QueuedLatency.
+    OutputDevice* device_ = nullptr;
+    std::thread thread_;
+};
+
+}  // namespace media

@@ -1,0 +1,51 @@
+// The real media services a program runs on, made together so that the engine outlives its users.
+#include "media/MediaServices.h"
+
+#include <utility>
+
+#include "engine/AudioEngine.h"
+#include "services/ProgramLauncher.h"
+#include "services/SteadyTickSource.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
+
+namespace media {
+
+// Members are destroyed in reverse order: the tune and effect players before the engine they use.
+struct MediaServices::Services {
+    Services(std::string tuneName, EventEndScheduler atEventEnd, ErrorReporter reportLater)
+        : tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
+          effects(engine) {}
+
+    AudioEngine engine{AudioEngine::LoadingStart::kWhenAsked};
+    TActiveMovie tune;
+    WaveEffectPlayer effects;
+    ProgramLauncher launcher;
+    SteadyTickSource ticks;
+};
+
+MediaServices::MediaServices(std::string tuneName, EventEndScheduler atEventEnd,
+                             ErrorReporter reportLater)
+    : services_(std::make_unique<Services>(std::move(tuneName), std::move(atEventEnd),
+                                           std::move(reportLater))) {}
+
+MediaServices::~MediaServices() = default;
+
+TunePlayer& MediaServices::tune() {
+    return services_->tune;
+}
+EffectPlayer& MediaServices::effects() {
+    return services_->effects;
+}
+Launcher& MediaServices::launcher() {
+    return services_->launcher;
+}
+rules::TickSource& MediaServices::ticks() {
+    return services_->ticks;
+}
+
+void MediaServices::beginLoading() {
+    services_->engine.BeginLoading();
+}
+
+}  // namespace media

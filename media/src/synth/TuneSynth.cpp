@@ -1,0 +1,270 @@
+// Drives FluidSynth: SoundFont and tune loading, transport, tempo, seamless looping.
+#include "synth/TuneSynth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "synth/FluidLog.h"
+#include "synth/TuneScan.h"
+#include "media/MediaError.h"
+
+namespace media {
+
+namespace {
+
+// FluidSynth's player takes a step, and a MIDI event can start, every 64 frames.
+constexpr int kStepFrames = 64;
+
+// A seek to the tick the tracks stand on does not take them back, so the events of tick 0, once
+// sent, would never be sent again by a seek to 0: the downbeat would go missing at every loop and
+// restart. So every track is moved one tick later: tick 0 holds nothing, a seek to 0 always
+// restarts the whole tune, and the loop seeks to 0 as the old pass reaches the tune's own end, one
+// tick before the shifted one.
+constexpr std::uint64_t kLeadInTicks = 1;
+
+// Each voice is allocated up front, about 11 kB apiece. The project's tune at the game's fastest
+// rate, 6, sounds at most 89 voices at once, reverb tails included; 128 leave room for a busier
+// tune and save 1.4 MB over FluidSynth's 256.
+constexpr int kPolyphony = 128;
+
+// Before 2.4.4, FluidSynth lengthened every sample it loaded on demand by the 46 guard points that
+// follow it in the file, so voices end later and read what lies there: the project's tune on
+// TimGM6mb then renders measurably differently from a full load.
+bool LoadsOnDemandFaithfully() {
+    int major = 0;
+    int minor = 0;
+    int micro = 0;
+    fluid_version(&major, &minor, &micro);
+    return std::tuple(major, minor, micro) >= std::tuple(2, 4, 4);
+}
+
+}  // namespace
+
+TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, SampleLoading loading)
+    : sampleRate_(sampleRate) {
+    RouteFluidLog();
+    settings_ = new_fluid_settings();
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    // The player must follow the rendered samples, not the wall clock, to render offline.
+    fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    // Pinning a large SoundFont in RAM fails under ordinary limits and only prints warnings.
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    // Only the samples of selected or pinned presets are read: a tune uses a handful of the
+    // SoundFont's programs. A selection loads what it lacks, so every preset the audio thread
+    // can select is pinned beforehand, here and in LoadTune.
+    const bool onlyUsed = loading == SampleLoading::kOnlyUsed || LoadsOnDemandFaithfully();
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", onlyUsed ? 1 : 0);
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ == nullptr) {
+        delete_fluid_settings(settings_);
+        throw MediaError("The MIDI synthesiser could not be started.");
+    }
+    soundFontId_ = fluid_synth_sfload(synth_, soundFont.c_str(), 1);
+    if (soundFontId_ == FLUID_FAILED) {
+        delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+        throw MediaError("The SoundFont \"" + soundFont.string() +
+                         "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
+    }
+    PinResetPresets();
+}
+
+void TuneSynth::PinResetPresets() {
+    // Every Start and Stop resets the synthesiser, on the audio thread: the presets a reset
+    // gives each channel are the ones to hold.
+    fluid_synth_system_reset(synth_);
+    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel) {
+        int soundFont = 0;
+        int bank = 0;
+        int program = 0;
+        if (fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program) == FLUID_OK) {
+            PinPreset({bank, program});
+        }
+    }
+}
+
+void TuneSynth::PinPresets(const std::vector<TunePreset>& presets) {
+    for (const TunePreset& preset : presets) {
+        PinPreset(preset);
+    }
+}
+
+void TuneSynth::PinPreset(const TunePreset& preset) {
+    // A preset the SoundFont lacks is not there to pin (FluidSynth would log an error): a program
+    // change falls back to one that is.
+    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth_, soundFontId_);
+    if (font != nullptr && fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
+        fluid_synth_pin_preset(synth_, soundFontId_, preset.bank, preset.program);
+    }
+}
+
+TuneSynth::~TuneSynth() {
+    DeletePlayer();
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+}
+
+void TuneSynth::DeletePlayer() {
+    if (player_ != nullptr) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
+}
+
+std::string TuneSynth::LoadTune(const MidiTune& tune) {
+    const std::optional<TuneShape> shape = ScanTune(tune);
+    if (!shape) {
+        return "its time is not counted in ticks a beat";
+    }
+    if (tune.tooManyEvents) {
+        return "it has more than " + std::to_string(kMostTuneEvents) + " events";
+    }
+    if (shape->noteOns == 0) {
+        return "it has no note";
+    }
+    if (shape->busiestBlockEvents > kBusiestBlockEvents) {
+        return "it has too many notes at once";
+    }
+    DeletePlayer();
+    ticksPerBeat_ = tune.division;
+    totalTicks_ = 0;
+    player_ = new_fluid_player(synth_);
+    // The file variant would re-read the file at every loop, inside the audio callback.
+    const std::vector<unsigned char> handedOver = WriteStandardMidiFile(tune, kLeadInTicks);
+    fluid_player_add_mem(player_, handedOver.data(), handedOver.size());
+    fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
+    // The player loops by a seek of ours: were it to reach its end and loop by itself, it would
+    // read the tune again inside the audio callback (and spin there on a tune it cannot read).
+    fluid_player_set_loop(player_, 0);
+    // The player reads the tune at its first step: that step is taken here, not on the audio
+    // thread.
+    fluid_player_play(player_);
+    float scratch[2 * 64];
+    fluid_synth_write_float(synth_, 64, scratch, 0, 2, scratch, 1, 2);
+    const bool read = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    totalTicks_ = fluid_player_get_total_ticks(player_);
+    Silence();
+    std::string refusal;
+    if (!read) {
+        refusal = "the synthesiser cannot read it";
+    } else if (totalTicks_ <= int(kLeadInTicks)) {
+        refusal = "it lasts no time";  // the lead-in alone
+    }
+    if (!refusal.empty()) {
+        DeletePlayer();
+        return refusal;
+    }
+    PinPresets(shape->presets);
+    return "";
+}
+
+int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
+    auto* tune = static_cast<TuneSynth*>(self);
+    if (tune->noteObserver_ != nullptr && fluid_midi_event_get_type(event) == 0x90 &&
+        fluid_midi_event_get_velocity(event) != 0) {
+        tune->noteObserver_->NoteStarted(fluid_midi_event_get_channel(event),
+                                         fluid_midi_event_get_key(event));
+    }
+    return fluid_synth_handle_midi_event(tune->synth_, event);
+}
+
+double TuneSynth::TicksPerStep() {
+    const int microsecondsPerBeat = fluid_player_get_midi_tempo(player_);
+    if (microsecondsPerBeat <= 0) {
+        return 0.0;
+    }
+    const double stepSeconds = double(kStepFrames) / sampleRate_;
+    return stepSeconds * 1e6 / microsecondsPerBeat * ticksPerBeat_;
+}
+
+void TuneSynth::LoopBeforeStep() {
+    const double end = totalTicks_ - 1;  // the tune's own end, before the lead-in
+    // Where the tune would stand had every pass started exactly on time: advanced in real time
+    // at the tempo of the steps since the last one, never taken from the player's count.
+    const double ticksPerFrame = TicksPerStep() / kStepFrames;
+    idealTick_ += double(stepFrame_ - idealFrame_) * idealTicksPerFrame_;
+    idealFrame_ = stepFrame_;
+    idealTicksPerFrame_ = ticksPerFrame;
+    // A seek asked for now is made at the step about to be rendered, and the player counts the
+    // new pass from the last whole millisecond of its clock. How far the new pass would lag the
+    // exact time, in ticks, were the seek made `ahead` steps from now:
+    const double framesPerMillisecond = sampleRate_ / 1000.0;
+    auto lag = [&](int ahead) {
+        const long frame = stepFrame_ + long(ahead) * kStepFrames;
+        const double sinceMillisecond =
+            double(frame) - std::floor(double(frame) / framesPerMillisecond) * framesPerMillisecond;
+        return idealTick_ + double(ahead * kStepFrames) * ticksPerFrame - end -
+               sinceMillisecond * ticksPerFrame;
+    };
+    // The seek goes to the step nearest the exact end: each pass starts within half a step of
+    // its time, and the error never adds up since the ideal position ignores the player's. The
+    // player's own count past the end (it reached the tune's end) or below 0 (it overflowed on
+    // an absurd tempo) restarts it all the same.
+    const int tick = fluid_player_get_current_tick(player_);
+    const bool onTime = lag(0) + lag(1) >= 0;
+    if ((onTime || tick < 0 || tick >= totalTicks_) && fluid_player_seek(player_, 0) == FLUID_OK) {
+        // What the step misses or overshoots stays in the ideal position: the next pass makes
+        // up for it. A restart that was not on time starts the count afresh.
+        idealTick_ = onTime ? idealTick_ - end : 0.0;
+    }
+}
+
+void TuneSynth::Silence() {
+    // A reset drops the voices and the reverb and chorus buffers: no tail after a stop.
+    fluid_synth_system_reset(synth_);
+    fluid_player_stop(player_);
+}
+
+void TuneSynth::Start() {
+    AudioThreadLogScope audioThread;
+    Silence();
+    framesSinceStart_ = 0;
+    stepFrame_ = 0;
+    idealFrame_ = 0;
+    idealTick_ = 0.0;
+    idealTicksPerFrame_ = TicksPerStep() / kStepFrames;
+    playing_ = !ended_;
+    fluid_player_seek(player_, 0);
+    if (playing_) {
+        fluid_player_play(player_);
+    }
+}
+
+void TuneSynth::Stop() {
+    AudioThreadLogScope audioThread;
+    playing_ = false;
+    Silence();
+}
+
+void TuneSynth::SetTempo(double factor) {
+    AudioThreadLogScope audioThread;
+    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+}
+
+void TuneSynth::Render(float* stereo, int frames) {
+    AudioThreadLogScope audioThread;
+    // Step by step, so that the loop knows the frame of each step the player takes.
+    for (int done = 0; done < frames; done += kStepFrames) {
+        const int step = std::min(kStepFrames, frames - done);
+        stepFrame_ = framesSinceStart_;
+        if (playing_) {
+            LoopBeforeStep();
+        }
+        float* out = stereo + 2 * done;
+        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        framesSinceStart_ += step;
+    }
+    if (playing_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+        playing_ = false;
+        ended_ = true;
+    }
+}
+
+}  // namespace media
