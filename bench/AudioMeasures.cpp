@@ -20,19 +20,19 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioEngine.h"
 #include "ChildProcess.h"
-#include "files/FileBytes.h"
-#include "libraries/FluidSynthLibrary.h"
-#include "synth/MidiTune.h"
+#include "Stats.h"
+#include "engine/AudioEngine.h"
 #include "engine/Mixer.h"
 #include "engine/MixerObserver.h"
-#include "output/SdlAudioOutput.h"
-#include "synth/SoundFontLocator.h"
-#include "Stats.h"
-#include "services/TActiveMovie.h"
+#include "files/FileBytes.h"
 #include "files/WaveDecoder.h"
+#include "libraries/SoundLibraries.h"
+#include "output/OutputThread.h"
+#include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
+#include "synth/MidiTune.h"
+#include "synth/SoundFontLocator.h"
 
 namespace bench {
 
@@ -178,7 +178,7 @@ int MeasureCueLatency(int framesPerBuffer) {
     UseSilentDeviceUnlessChosen();
     BlockClock clock(framesPerBuffer);
     media::AudioEngine engine(media::DefaultSoundFontCandidates(),
-                              std::make_unique<media::SdlAudioOutput>(nullptr, framesPerBuffer));
+                              std::make_unique<media::OutputThread>(nullptr, framesPerBuffer));
     engine.SetObserver(&clock);
     media::TActiveMovie movie(engine);
     const std::vector<double> latencies = CueLatencies(movie, clock, 200ms, [] {});
@@ -192,8 +192,8 @@ int MeasureServerCueLatency() {
     // The programs' own choice of driver: whatever SDL finds, here the server.
     unsetenv("SDL_AUDIODRIVER");
     BlockClock clock(media::Mixer::kFramesPerBuffer);
-    auto owned = std::make_unique<media::SdlAudioOutput>();
-    media::SdlAudioOutput& output = *owned;
+    auto owned = std::make_unique<media::OutputThread>();
+    media::OutputThread& output = *owned;
     media::AudioEngine engine(media::DefaultSoundFontCandidates(), std::move(owned));
     engine.SetObserver(&clock);
     media::TActiveMovie movie(engine);
@@ -234,7 +234,7 @@ double ResidentAnonymousMb() {
 }  // namespace
 
 int MeasureSynthMemory() {
-    media::LoadFluidSynth();
+    media::LoadSoundLibraries();
     malloc_trim(0);
     const double before = ResidentAnonymousMb();
     std::unique_ptr<media::TuneSynth> tune = LoadedTune();

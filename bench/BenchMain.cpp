@@ -20,9 +20,9 @@
 #include "ProgramMeasures.h"
 #include "SchedulingStalls.h"
 #include "ServerLatency.h"
-#include "synth/SoundFontLocator.h"
 #include "Stats.h"
 #include "SynthesisMeasures.h"
+#include "synth/SoundFontLocator.h"
 
 namespace {
 

@@ -34,5 +34,5 @@ endfunction()
 # SDL headers behind it (FluidSynth's sit on the system path, where nothing can hide them).
 set(ZUMO_MEDIA_IMPLEMENTATION_PATHS
     "media/AudioEngine.h" "media/engine/AudioEngine.h" "media/TActiveMovie.h"
-    "engine/AudioEngine.h" "synth/TuneSynth.h" "output/SdlAudioOutput.h" "AudioEngine.h"
+    "engine/AudioEngine.h" "synth/TuneSynth.h" "output/OutputThread.h" "AudioEngine.h"
     "media/src/engine/AudioEngine.h" "src/engine/AudioEngine.h" "<SDL_audio.h>")

@@ -10,15 +10,15 @@
 #include <chrono>
 #include <fstream>
 
-#include "engine/AudioEngine.h"
-#include "files/ExecutableFolder.h"
 #include "GameWindowFixture.h"
-#include "services/ProgramLauncher.h"
-#include "output/SdlAudioOutput.h"
-#include "services/TActiveMovie.h"
-#include "services/WaveEffectPlayer.h"
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
+#include "engine/AudioEngine.h"
+#include "files/ExecutableFolder.h"
+#include "output/OutputThread.h"
+#include "services/ProgramLauncher.h"
+#include "services/TActiveMovie.h"
+#include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
 namespace game::testing {
@@ -53,7 +53,7 @@ protected:
         movie.reset();
         realEffects.reset();
         engine = std::make_unique<media::AudioEngine>(std::move(soundFonts),
-                                                      std::make_unique<media::SdlAudioOutput>());
+                                                      std::make_unique<media::OutputThread>());
         // A player who waits a moment before F5: the SoundFont's load is over, for better or
         // worse.
         engine->WaitForSoundFont();

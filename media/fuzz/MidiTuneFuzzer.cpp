@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "synth/MidiTune.h"
 #include "engine/Mixer.h"
+#include "synth/MidiTune.h"
 #include "synth/SoundFontLocator.h"
 #include "synth/TuneSynth.h"
 

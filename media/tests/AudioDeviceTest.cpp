@@ -9,9 +9,9 @@
 
 #include "engine/EffectTrack.h"
 #include "engine/Mixer.h"
-#include "output/SdlAudioOutput.h"
-#include "services/TActiveMovie.h"
 #include "files/WaveDecoder.h"
+#include "output/OutputThread.h"
+#include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
 
@@ -44,7 +44,7 @@ protected:
     }
 
     TemporaryWorkingDirectory directory;
-    AudioEngine engine{TestSoundFonts(), std::make_unique<SdlAudioOutput>()};
+    AudioEngine engine{TestSoundFonts(), std::make_unique<OutputThread>()};
     WaveEffectPlayer effects{engine};
 };
 
@@ -63,7 +63,7 @@ TEST_F(AudioDeviceTest, WaitedEffectReturnsAtItsEnd) {
 // so that the test holds the generations and waits for the device to start the effect.
 TEST_F(AudioDeviceTest, CutOffReleasesTheWaiter) {
     Mixer mixer;
-    SdlAudioOutput output;
+    OutputThread output;
     EffectTrack& track = mixer.Effects();
     const std::optional<std::size_t> tone = track.Add(DecodeWave(directory.Path() / "tone.wav"));
     const std::optional<std::size_t> longer = track.Add(DecodeWave(directory.Path() / "long.wav"));
@@ -93,8 +93,8 @@ TEST(AudioFallbackTest, UnavailableDriverFallsBackToSilence) {
     TemporaryWorkingDirectory directory;
     WriteTestTune(directory.Path() / "back.mid");
     WriteSineWave(directory.Path() / "tone.wav", 441.0, 0.3, 48000);
-    auto output = std::make_unique<SdlAudioOutput>("no-such-driver");
-    SdlAudioOutput& device = *output;
+    auto output = std::make_unique<OutputThread>("no-such-driver");
+    OutputThread& device = *output;
     AudioEngine engine(TestSoundFonts(), std::move(output));
     TActiveMovie movie(engine);
     WaveEffectPlayer effects(engine);

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "output/SdlAudioOutput.h"
+#include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
@@ -25,7 +25,7 @@ TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
     WriteTestTune(directory.Path() / "back.mid");
     WriteSineWave(directory.Path() / "short.wav", 441.0, 0.02, 22050);
     WriteSineWave(directory.Path() / "long.wav", 441.0, 0.5, 48000);
-    AudioEngine engine(TestSoundFonts(), std::make_unique<SdlAudioOutput>());
+    AudioEngine engine(TestSoundFonts(), std::make_unique<OutputThread>());
     TActiveMovie movie(engine);
     WaveEffectPlayer effects(engine);
     movie.Run();

@@ -2,12 +2,11 @@
 // did (the product's own handler drops that level).
 #pragma once
 
-#include <fluidsynth.h>
-
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "libraries/FluidSynthLibrary.h"
 #include "synth/FluidLog.h"
 
 namespace media::test {
@@ -18,10 +17,11 @@ public:
         : onMessage_(std::move(onMessage)) {
         // After the product's own routing, which happens once per process with the first
         // synthesiser.
+        // (The routing opens the library first.)
         RouteFluidLog();
-        fluid_set_log_function(FLUID_DBG, &FluidDebugLog::Record, this);
+        fluid::fluid_set_log_function(FLUID_DBG, &FluidDebugLog::Record, this);
     }
-    ~FluidDebugLog() { fluid_set_log_function(FLUID_DBG, nullptr, nullptr); }
+    ~FluidDebugLog() { fluid::fluid_set_log_function(FLUID_DBG, nullptr, nullptr); }
     FluidDebugLog(const FluidDebugLog&) = delete;
     FluidDebugLog& operator=(const FluidDebugLog&) = delete;
 

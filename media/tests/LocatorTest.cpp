@@ -5,8 +5,8 @@
 
 #include "files/ExecutableFolder.h"
 #include "files/MediaFileLocator.h"
-#include "synth/SoundFontLocator.h"
 #include "services/SteadyTickSource.h"
+#include "synth/SoundFontLocator.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "synth/MidiTune.h"
-#include "output/SdlAudioOutput.h"
+#include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
+#include "synth/MidiTune.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
@@ -93,8 +93,7 @@ TEST(OutputOpenWaitTest, WindowCallsReturnAtOnceWhileTheOutputOpensOrReopens) {
     WriteSineWave(directory.Path() / "beep.wav", 440.0, 0.2, 48000);
     // Outlives the engine: the output's thread uses it to the end.
     HeldOpens opens;
-    AudioEngine engine(TestSoundFonts(),
-                       std::make_unique<SdlAudioOutput>([&opens](SDL_AudioCallback, void*) {
+    AudioEngine engine(TestSoundFonts(), std::make_unique<OutputThread>([&opens](BlockSource&) {
                            return std::make_unique<HeldDevice>(opens);
                        }));
     TActiveMovie movie(engine);

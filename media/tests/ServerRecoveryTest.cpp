@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/MixerObserver.h"
-#include "output/SdlAudioOutput.h"
+#include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
@@ -130,7 +130,7 @@ private:
     std::atomic<int> balance_{0};
 };
 
-bool WaitForDriver(SdlAudioOutput& output, const std::string& name, Clock::duration patience) {
+bool WaitForDriver(OutputThread& output, const std::string& name, Clock::duration patience) {
     const auto deadline = Clock::now() + patience;
     while (output.DriverName() != name) {
         if (Clock::now() > deadline) {
@@ -160,8 +160,8 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     // The audio thread tells the observer of every block until the engine has ended: it is made
     // first, so that it is destroyed last, however the test ends.
     BlockCount blocks;
-    auto owned = std::make_unique<SdlAudioOutput>();
-    SdlAudioOutput& output = *owned;
+    auto owned = std::make_unique<OutputThread>();
+    OutputThread& output = *owned;
     AudioEngine engine(TestSoundFonts(), std::move(owned));
     engine.SetObserver(&blocks);
     TActiveMovie movie(engine);

@@ -2,8 +2,6 @@
 // SoundFont.
 #include <gtest/gtest.h>
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,8 +11,9 @@
 #include <vector>
 
 #include "files/FileBytes.h"
-#include "synth/MidiTune.h"
+#include "libraries/FluidSynthLibrary.h"
 #include "services/TActiveMovie.h"
+#include "synth/MidiTune.h"
 #include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
 
@@ -221,7 +220,7 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
     bool slowed = false;
     // The synthesiser has routed the log already: this replaces only its debug level.
     // Selecting and pinning presets while the tune is prepared is logged at this level.
-    fluid_set_log_function(
+    fluid::fluid_set_log_function(
         FLUID_DBG,
         [](int, const char*, void* slowedFlag) {
             if (!*static_cast<bool*>(slowedFlag)) {
@@ -233,7 +232,7 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
     const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
     ASSERT_TRUE(tune.has_value());
     const std::string refusal = synth.LoadTune(*tune);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    fluid::fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     EXPECT_TRUE(slowed);
     EXPECT_EQ(refusal, "");
     synth.Start();

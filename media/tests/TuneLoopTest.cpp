@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Mixer.h"
 #include "files/FileBytes.h"
 #include "synth/MidiTune.h"
-#include "engine/Mixer.h"
 #include "synth/TuneScan.h"
 #include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"

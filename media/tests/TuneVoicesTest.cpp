@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "files/FileBytes.h"
 #include "FluidDebugLog.h"
-#include "synth/MidiTune.h"
 #include "engine/Mixer.h"
+#include "files/FileBytes.h"
+#include "synth/MidiTune.h"
 #include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
 

@@ -112,14 +112,14 @@ TemporaryWorkingDirectory::~TemporaryWorkingDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void PulledOutput::Start(Mixer& mixer) {
+void PulledOutput::Start(BlockSource& source) {
     std::lock_guard lock(mutex_);
-    mixer_ = &mixer;
+    source_ = &source;
 }
 
 bool PulledOutput::Started() {
     std::lock_guard lock(mutex_);
-    return mixer_ != nullptr;
+    return source_ != nullptr;
 }
 
 std::vector<float> PulledOutput::Pull(int frames) {
@@ -127,8 +127,8 @@ std::vector<float> PulledOutput::Pull(int frames) {
     for (int done = 0; done < frames; done += Mixer::kFramesPerBuffer) {
         const int block = std::min(Mixer::kFramesPerBuffer, frames - done);
         std::lock_guard lock(mutex_);
-        if (mixer_ != nullptr) {
-            mixer_->Render(stereo.data() + std::size_t(done) * Mixer::kChannels, block);
+        if (source_ != nullptr) {
+            source_->Render(stereo.data() + std::size_t(done) * Mixer::kChannels, block);
         }
     }
     return stereo;

@@ -10,21 +10,18 @@
 #include <string>
 #include <utility>
 
-#include "libraries/AlsaLibrary.h"
-#include "synth/FluidLog.h"
-#include "libraries/FluidSynthLibrary.h"
-#include "libraries/PulseLibrary.h"
-#include "output/SdlAudioOutput.h"
-#include "libraries/SdlLibrary.h"
-#include "synth/SoundFontLocator.h"
 #include "files/WaveDecoder.h"
+#include "libraries/SoundLibraries.h"
 #include "media/MediaError.h"
+#include "output/OutputThread.h"
+#include "synth/FluidLog.h"
+#include "synth/SoundFontLocator.h"
 
 namespace media {
 
 std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
     // Here, on the loading thread, rather than before the window shows.
-    LoadFluidSynth();
+    LoadSoundLibraries();
     const std::filesystem::path soundFont = FindSoundFont(candidates);
     if (soundFont.empty()) {
         throw MediaError(
@@ -35,7 +32,7 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
 }
 
 AudioEngine::AudioEngine(LoadingStart start)
-    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<SdlAudioOutput>(), LoadSynth,
+    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<OutputThread>(), LoadSynth,
                   start) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
@@ -89,10 +86,7 @@ void AudioEngine::Load() {
     try {
         // The libraries first (LoadSynth finds them open): once they are in, the output may
         // start while the SoundFont loads.
-        LoadFluidSynth();
-        LoadSdl();
-        LoadPulse();
-        LoadAlsa();
+        LoadSoundLibraries();
         OpenOutputOnceLibrariesAreIn();
         synth = loadSynth_(soundFontCandidates_);
         // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays

@@ -32,12 +32,13 @@
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
 //          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
 //          the tune's LateFailure why it will not play.
-// Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
-//   runs:  every SDL audio and libpulse call: the first open (the sound server's stream, or an
-//          SDL device), a look at the device every 100 ms, the reopen of a lost device
-//          (OutputRecovery, the server's answer awaited up to 500 ms), the silent pacer
-//          meanwhile, the final close.
-//   locks: none through an open, a check or a close; SdlAudioOutput's mutex only for a moment
+// Output thread (OutputThread's own, from the first AudioOutput::Start to the engine's end):
+//   runs:  every call of the backends (output/backends/) outside their audio callbacks: the
+//          first open (the backends in DefaultBackends' order: the sound server's stream, else
+//          an SDL device), a look at the device every 100 ms, the reopen of a lost device
+//          (OutputRecovery: the silent pacer from the moment of the loss, then the server's
+//          answer awaited up to 500 ms), the final close.
+//   locks: none through an open, a check or a close; OutputThread's mutex only for a moment
 //          to publish the driver's name. libpulse's mainloop lock to look at or close the
 //          stream, which waits at most for a block being rendered. Closing a device waits for a
 //          block in progress, which is always short.
@@ -58,7 +59,7 @@
 // changed or freed while the output runs, so the engine needs no output lock.
 //
 // Destruction, in ~AudioEngine: the loader is joined first (a load still under way is waited
-// for: it may start the output), then the output (SDL stops calling back and the device closes;
+// for: it may start the output), then the output (the backend stops pulling and closes;
 // a block never takes long, so this is quick), then the effect table and the mixer with the
 // tune.
 #pragma once
@@ -75,10 +76,10 @@
 #include <thread>
 #include <vector>
 
-#include "output/AudioOutput.h"
-#include "synth/MidiTune.h"
 #include "engine/Mixer.h"
 #include "engine/MixerObserver.h"
+#include "output/AudioOutput.h"
+#include "synth/MidiTune.h"
 
 namespace media {
 
@@ -109,7 +110,7 @@ public:
     // handed over, whichever comes first.
     enum class LoadingStart { kAtOnce, kWhenAsked };
 
-    // The SDL device and the system's SoundFonts.
+    // The system's default output (OutputThread) and the system's SoundFonts.
     explicit AudioEngine(LoadingStart start = LoadingStart::kAtOnce);
     // Another output (tests pull blocks offline), another SoundFont search list, another loader
     // (tests hold it back).

@@ -9,6 +9,7 @@
 #include "engine/EffectTrack.h"
 #include "engine/LatestSnapshot.h"
 #include "engine/MixerObserver.h"
+#include "output/BlockSource.h"
 #include "synth/TuneSynth.h"
 
 namespace media {
@@ -17,7 +18,7 @@ namespace media {
 // the start of the next block. Requests made while held reach the audio thread together, in one
 // block, so a Run is heard with the balance and rate asked for after it. Nothing here needs an
 // audio device: tests pull blocks directly.
-class Mixer {
+class Mixer : public BlockSource {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
@@ -47,7 +48,7 @@ public:
     void SetObserver(MixerObserver* observer) { observer_.store(observer); }
 
     // Audio thread: renders interleaved stereo frames, clamped to [-1, 1].
-    void Render(float* stereo, int frames);
+    void Render(float* stereo, int frames) override;
 
 private:
     // What the window thread asks of the tune, handed over whole.

@@ -1,8 +1,6 @@
 // Reads a WAVE file with SDL and converts all of it at once to the device format.
 #include "files/WaveDecoder.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Mixer.h"
+#include "libraries/SdlLibrary.h"
 
 namespace media {
 
@@ -20,7 +19,7 @@ struct LoadedWave {
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ~LoadedWave() { SDL_FreeWAV(data); }
+    ~LoadedWave() { sdl::SDL_FreeWAV(data); }
 };
 
 std::uint32_t ReadLittleEndian32(const unsigned char* bytes) {
@@ -49,8 +48,9 @@ bool ChunksFitTheFile(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::vector<float> DecodeWave(const std::filesystem::path& path) {
+    sdl::Load();
     // A truncated file is refused rather than played in part; the environment may still override.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    sdl::SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     // An effect lasts seconds; a file far larger than that is not read into memory at all.
     constexpr std::uintmax_t kLargestFile = 64 * 1024 * 1024;
     std::error_code error;
@@ -67,18 +67,19 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
     if (bytes.empty() || !ChunksFitTheFile(bytes)) {
         return {};
     }
-    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_RWops* file = sdl::SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (file == nullptr) {
         return {};
     }
     LoadedWave wave;
-    if (SDL_LoadWAV_RW(file, 1, &wave.format, &wave.data, &wave.length) == nullptr ||
+    if (sdl::SDL_LoadWAV_RW(file, 1, &wave.format, &wave.data, &wave.length) == nullptr ||
         wave.length == 0) {
         return {};
     }
     SDL_AudioCVT converter;
-    if (SDL_BuildAudioCVT(&converter, wave.format.format, wave.format.channels, wave.format.freq,
-                          AUDIO_F32SYS, Mixer::kChannels, Mixer::kSampleRate) < 0) {
+    if (sdl::SDL_BuildAudioCVT(&converter, wave.format.format, wave.format.channels,
+                               wave.format.freq, AUDIO_F32SYS, Mixer::kChannels,
+                               Mixer::kSampleRate) < 0) {
         return {};
     }
     // The whole buffer in one conversion: SDL_AudioStream would drop the end of a short file.
@@ -86,7 +87,7 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
     std::memcpy(buffer.data(), wave.data, wave.length);
     converter.buf = buffer.data();
     converter.len = int(wave.length);
-    if (converter.needed && SDL_ConvertAudio(&converter) < 0) {
+    if (converter.needed && sdl::SDL_ConvertAudio(&converter) < 0) {
         return {};
     }
     const std::size_t convertedBytes = converter.needed ? converter.len_cvt : wave.length;

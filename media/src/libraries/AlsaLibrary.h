@@ -1,11 +1,21 @@
-// ALSA's library is loaded only when sound first needs it: not before the windows show.
+// The one ALSA function the engine calls, opened once the window shows.
 #pragma once
 
-namespace media {
+#include <alsa/asoundlib.h>
 
-// Loads libasound, once per process; later calls return at once. Nothing is lost when it is
-// missing: the engine only quiets ALSA's prints while SDL looks for a sound system, and SDL's
-// ALSA driver cannot run without the library either. Called by the SoundFont loading thread.
-void LoadAlsa();
+#include "libraries/LoadedLibrary.h"
 
-}  // namespace media
+// Only to quiet ALSA's own error prints while SDL looks for a sound system; libasound is not
+// loaded and relocated before the window can take a key. Nothing is lost when it is missing: SDL's
+// ALSA driver cannot run without it either.
+#define ZUMO_ALSA_FUNCTIONS(X) X(snd_lib_error_set_handler)
+
+namespace media::alsa {
+
+ZUMO_ALSA_FUNCTIONS(ZUMO_DECLARE_FUNCTION)
+
+// Opens libasound and finds the function above, once per process; later calls return at once.
+// Never throws: the pointer stays null when the library is missing.
+void Load();
+
+}  // namespace media::alsa

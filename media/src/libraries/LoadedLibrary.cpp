@@ -15,12 +15,14 @@ LoadedLibrary::LoadedLibrary(const char* name) : name_(name) {
     }
 }
 
-void* LoadedLibrary::FindAddress(const char* name, void* own) {
+void* LoadedLibrary::FindAddress(const char* name) {
     if (handle_ == nullptr) {
         return nullptr;
     }
+    // The library itself is opened local, so the global scope holds only what was there before
+    // it: the program's preloaded libraries.
     void* global = dlsym(RTLD_DEFAULT, name);
-    void* found = global != nullptr && global != own ? global : dlsym(handle_, name);
+    void* found = global != nullptr ? global : dlsym(handle_, name);
     if (found == nullptr && error_.empty()) {
         error_ = name_ + " has no function " + name;
     }

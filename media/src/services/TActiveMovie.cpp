@@ -6,8 +6,8 @@
 
 #include "files/FileBytes.h"
 #include "files/MediaFileLocator.h"
-#include "synth/MidiTune.h"
 #include "media/MediaError.h"
+#include "synth/MidiTune.h"
 
 namespace media {
 

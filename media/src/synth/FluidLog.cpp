@@ -1,12 +1,12 @@
 // Counts FluidSynth's messages per level and lets only the first few reach stderr.
 #include "synth/FluidLog.h"
 
-#include <fluidsynth.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "libraries/FluidSynthLibrary.h"
 
 namespace media {
 
@@ -39,8 +39,9 @@ void Handle(int level, const char* message, void*) {
 void RouteFluidLog() {
     static std::once_flag routed;
     std::call_once(routed, [] {
+        fluid::Load();
         for (int level = 0; level < kLevels; ++level) {
-            fluid_set_log_function(level, &Handle, nullptr);
+            fluid::fluid_set_log_function(level, &Handle, nullptr);
         }
     });
 }

@@ -1,17 +1,16 @@
 // Drives FluidSynth: SoundFont and tune loading, transport, tempo, seamless looping.
 #include "synth/TuneSynth.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
 
+#include "libraries/FluidSynthLibrary.h"
+#include "media/MediaError.h"
 #include "synth/FluidLog.h"
 #include "synth/TuneScan.h"
-#include "media/MediaError.h"
 
 namespace media {
 
@@ -39,7 +38,7 @@ bool LoadsOnDemandFaithfully() {
     int major = 0;
     int minor = 0;
     int micro = 0;
-    fluid_version(&major, &minor, &micro);
+    fluid::fluid_version(&major, &minor, &micro);
     return std::tuple(major, minor, micro) >= std::tuple(2, 4, 4);
 }
 
@@ -47,28 +46,29 @@ bool LoadsOnDemandFaithfully() {
 
 TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, SampleLoading loading)
     : sampleRate_(sampleRate) {
+    fluid::Load();
     RouteFluidLog();
-    settings_ = new_fluid_settings();
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    settings_ = fluid::new_fluid_settings();
+    fluid::fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     // The player must follow the rendered samples, not the wall clock, to render offline.
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    fluid::fluid_settings_setstr(settings_, "player.timing-source", "sample");
     // Pinning a large SoundFont in RAM fails under ordinary limits and only prints warnings.
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    fluid::fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid::fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
     // Only the samples of selected or pinned presets are read: a tune uses a handful of the
     // SoundFont's programs. A selection loads what it lacks, so every preset the audio thread
     // can select is pinned beforehand, here and in LoadTune.
     const bool onlyUsed = loading == SampleLoading::kOnlyUsed || LoadsOnDemandFaithfully();
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", onlyUsed ? 1 : 0);
-    synth_ = new_fluid_synth(settings_);
+    fluid::fluid_settings_setint(settings_, "synth.dynamic-sample-loading", onlyUsed ? 1 : 0);
+    synth_ = fluid::new_fluid_synth(settings_);
     if (synth_ == nullptr) {
-        delete_fluid_settings(settings_);
+        fluid::delete_fluid_settings(settings_);
         throw MediaError("The MIDI synthesiser could not be started.");
     }
-    soundFontId_ = fluid_synth_sfload(synth_, soundFont.c_str(), 1);
+    soundFontId_ = fluid::fluid_synth_sfload(synth_, soundFont.c_str(), 1);
     if (soundFontId_ == FLUID_FAILED) {
-        delete_fluid_synth(synth_);
-        delete_fluid_settings(settings_);
+        fluid::delete_fluid_synth(synth_);
+        fluid::delete_fluid_settings(settings_);
         throw MediaError("The SoundFont \"" + soundFont.string() +
                          "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
     }
@@ -78,12 +78,13 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, Sam
 void TuneSynth::PinResetPresets() {
     // Every Start and Stop resets the synthesiser, on the audio thread: the presets a reset
     // gives each channel are the ones to hold.
-    fluid_synth_system_reset(synth_);
-    for (int channel = 0; channel < fluid_synth_count_midi_channels(synth_); ++channel) {
+    fluid::fluid_synth_system_reset(synth_);
+    for (int channel = 0; channel < fluid::fluid_synth_count_midi_channels(synth_); ++channel) {
         int soundFont = 0;
         int bank = 0;
         int program = 0;
-        if (fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program) == FLUID_OK) {
+        if (fluid::fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program) ==
+            FLUID_OK) {
             PinPreset({bank, program});
         }
     }
@@ -98,22 +99,23 @@ void TuneSynth::PinPresets(const std::vector<TunePreset>& presets) {
 void TuneSynth::PinPreset(const TunePreset& preset) {
     // A preset the SoundFont lacks is not there to pin (FluidSynth would log an error): a program
     // change falls back to one that is.
-    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth_, soundFontId_);
-    if (font != nullptr && fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
-        fluid_synth_pin_preset(synth_, soundFontId_, preset.bank, preset.program);
+    fluid_sfont_t* font = fluid::fluid_synth_get_sfont_by_id(synth_, soundFontId_);
+    if (font != nullptr &&
+        fluid::fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
+        fluid::fluid_synth_pin_preset(synth_, soundFontId_, preset.bank, preset.program);
     }
 }
 
 TuneSynth::~TuneSynth() {
     DeletePlayer();
-    delete_fluid_synth(synth_);
-    delete_fluid_settings(settings_);
+    fluid::delete_fluid_synth(synth_);
+    fluid::delete_fluid_settings(settings_);
 }
 
 void TuneSynth::DeletePlayer() {
     if (player_ != nullptr) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        fluid::fluid_player_stop(player_);
+        fluid::delete_fluid_player(player_);
         player_ = nullptr;
     }
 }
@@ -135,21 +137,21 @@ std::string TuneSynth::LoadTune(const MidiTune& tune) {
     DeletePlayer();
     ticksPerBeat_ = tune.division;
     totalTicks_ = 0;
-    player_ = new_fluid_player(synth_);
+    player_ = fluid::new_fluid_player(synth_);
     // The file variant would re-read the file at every loop, inside the audio callback.
     const std::vector<unsigned char> handedOver = WriteStandardMidiFile(tune, kLeadInTicks);
-    fluid_player_add_mem(player_, handedOver.data(), handedOver.size());
-    fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
+    fluid::fluid_player_add_mem(player_, handedOver.data(), handedOver.size());
+    fluid::fluid_player_set_playback_callback(player_, &TuneSynth::OnEvent, this);
     // The player loops by a seek of ours: were it to reach its end and loop by itself, it would
     // read the tune again inside the audio callback (and spin there on a tune it cannot read).
-    fluid_player_set_loop(player_, 0);
+    fluid::fluid_player_set_loop(player_, 0);
     // The player reads the tune at its first step: that step is taken here, not on the audio
     // thread.
-    fluid_player_play(player_);
+    fluid::fluid_player_play(player_);
     float scratch[2 * 64];
-    fluid_synth_write_float(synth_, 64, scratch, 0, 2, scratch, 1, 2);
-    const bool read = fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
-    totalTicks_ = fluid_player_get_total_ticks(player_);
+    fluid::fluid_synth_write_float(synth_, 64, scratch, 0, 2, scratch, 1, 2);
+    const bool read = fluid::fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    totalTicks_ = fluid::fluid_player_get_total_ticks(player_);
     Silence();
     std::string refusal;
     if (!read) {
@@ -167,16 +169,16 @@ std::string TuneSynth::LoadTune(const MidiTune& tune) {
 
 int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
     auto* tune = static_cast<TuneSynth*>(self);
-    if (tune->noteObserver_ != nullptr && fluid_midi_event_get_type(event) == 0x90 &&
-        fluid_midi_event_get_velocity(event) != 0) {
-        tune->noteObserver_->NoteStarted(fluid_midi_event_get_channel(event),
-                                         fluid_midi_event_get_key(event));
+    if (tune->noteObserver_ != nullptr && fluid::fluid_midi_event_get_type(event) == 0x90 &&
+        fluid::fluid_midi_event_get_velocity(event) != 0) {
+        tune->noteObserver_->NoteStarted(fluid::fluid_midi_event_get_channel(event),
+                                         fluid::fluid_midi_event_get_key(event));
     }
-    return fluid_synth_handle_midi_event(tune->synth_, event);
+    return fluid::fluid_synth_handle_midi_event(tune->synth_, event);
 }
 
 double TuneSynth::TicksPerStep() {
-    const int microsecondsPerBeat = fluid_player_get_midi_tempo(player_);
+    const int microsecondsPerBeat = fluid::fluid_player_get_midi_tempo(player_);
     if (microsecondsPerBeat <= 0) {
         return 0.0;
     }
@@ -207,9 +209,10 @@ void TuneSynth::LoopBeforeStep() {
     // its time, and the error never adds up since the ideal position ignores the player's. The
     // player's own count past the end (it reached the tune's end) or below 0 (it overflowed on
     // an absurd tempo) restarts it all the same.
-    const int tick = fluid_player_get_current_tick(player_);
+    const int tick = fluid::fluid_player_get_current_tick(player_);
     const bool onTime = lag(0) + lag(1) >= 0;
-    if ((onTime || tick < 0 || tick >= totalTicks_) && fluid_player_seek(player_, 0) == FLUID_OK) {
+    if ((onTime || tick < 0 || tick >= totalTicks_) &&
+        fluid::fluid_player_seek(player_, 0) == FLUID_OK) {
         // What the step misses or overshoots stays in the ideal position: the next pass makes
         // up for it. A restart that was not on time starts the count afresh.
         idealTick_ = onTime ? idealTick_ - end : 0.0;
@@ -218,8 +221,8 @@ void TuneSynth::LoopBeforeStep() {
 
 void TuneSynth::Silence() {
     // A reset drops the voices and the reverb and chorus buffers: no tail after a stop.
-    fluid_synth_system_reset(synth_);
-    fluid_player_stop(player_);
+    fluid::fluid_synth_system_reset(synth_);
+    fluid::fluid_player_stop(player_);
 }
 
 void TuneSynth::Start() {
@@ -231,9 +234,9 @@ void TuneSynth::Start() {
     idealTick_ = 0.0;
     idealTicksPerFrame_ = TicksPerStep() / kStepFrames;
     playing_ = !ended_;
-    fluid_player_seek(player_, 0);
+    fluid::fluid_player_seek(player_, 0);
     if (playing_) {
-        fluid_player_play(player_);
+        fluid::fluid_player_play(player_);
     }
 }
 
@@ -245,7 +248,7 @@ void TuneSynth::Stop() {
 
 void TuneSynth::SetTempo(double factor) {
     AudioThreadLogScope audioThread;
-    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+    fluid::fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
 }
 
 void TuneSynth::Render(float* stereo, int frames) {
@@ -258,10 +261,10 @@ void TuneSynth::Render(float* stereo, int frames) {
             LoopBeforeStep();
         }
         float* out = stereo + 2 * done;
-        fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        fluid::fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
         framesSinceStart_ += step;
     }
-    if (playing_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+    if (playing_ && fluid::fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
         playing_ = false;
         ended_ = true;
     }

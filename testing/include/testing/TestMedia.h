@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/AudioEngine.h"
-#include "output/AudioOutput.h"
 #include "engine/Mixer.h"
+#include "output/AudioOutput.h"
 
 namespace media::test {
 
@@ -44,7 +44,7 @@ private:
 // Stands in for the audio device: the test pulls blocks of the device's size.
 class PulledOutput : public AudioOutput {
 public:
-    void Start(Mixer& mixer) override;
+    void Start(BlockSource& source) override;
 
     // Interleaved stereo frames, rendered block by block as a device would ask for them;
     // silence until the engine has started the output.
@@ -52,7 +52,7 @@ public:
     bool Started();
 
 private:
-    Mixer* mixer_ = nullptr;
+    BlockSource* source_ = nullptr;
     std::mutex mutex_;
 };
 

@@ -2,8 +2,6 @@
 // default output by a thread of its own.
 #pragma once
 
-#include <SDL_audio.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "output/AudioOutput.h"
 #include "engine/Mixer.h"
+#include "output/AudioOutput.h"
 #include "output/OutputDevice.h"
 
 namespace media {
@@ -24,33 +22,35 @@ namespace media {
 // window must not wait for it. That thread stays to follow the sound system: when the device is
 // lost (unplugged, the server restarted, its only sink removed) it opens the default output
 // again, and keeps trying while none can be had, silently meanwhile (see OutputRecovery). The
+// backends are tried in the order DefaultBackends gives (the server's stream, then SDL); the
 // server's stream itself follows a new default output (see PulseStream). SDL's own environment
 // variables (SDL_AUDIODRIVER, SDL_DISKAUDIOFILE...) choose another driver as usual.
 //
-// Threads: the output's own thread makes every device call (SDL's except the device lock,
-// libpulse's) and holds no lock while it does. Start only flips an atomic and, the first time,
-// starts that thread, so no window call ever waits for an open or a reopen. The mutex guards
-// only the published state below, for moments. The mixer is fed by SDL's device thread,
+// Threads: the output's own thread makes every call of the sound libraries' outside the audio
+// callbacks, and holds no lock of ours while it does. Start only flips an atomic and, the first
+// time, starts that thread, so no window call ever waits for an open or a reopen. The mutex
+// guards only the published state below, for moments. The mixer is fed by SDL's device thread,
 // libpulse's mainloop thread or, while there is no device, the silent output's thread: never two
 // at once, since each open stops the other before it starts.
-class SdlAudioOutput : public AudioOutput {
+class OutputThread : public AudioOutput {
 public:
-    // Makes the device on the output's thread, to hand the callback and its userdata each block.
-    using DeviceMaker = std::function<std::unique_ptr<OutputDevice>(SDL_AudioCallback, void*)>;
+    // Makes the device on the output's thread, with the source its backends pull from.
+    using DeviceMaker = std::function<std::unique_ptr<OutputDevice>(BlockSource&)>;
 
-    // driverName: the SDL driver to try first; null lets SDL and its environment choose.
-    // framesPerBuffer: SDL's device buffer; a request is heard at most one buffer later.
-    explicit SdlAudioOutput(const char* driverName = nullptr,
-                            int framesPerBuffer = Mixer::kFramesPerBuffer);
+    // driverName: the SDL driver to try; null lets the environment choose (see DefaultBackends).
+    // framesPerBuffer: SDL's device buffer and the silent output's; a request is heard at most
+    // one buffer later.
+    explicit OutputThread(const char* driverName = nullptr,
+                          int framesPerBuffer = Mixer::kFramesPerBuffer);
     // Another device (tests hold an open to see that nothing waits for it).
-    explicit SdlAudioOutput(DeviceMaker makeDevice);
-    ~SdlAudioOutput() override;
-    SdlAudioOutput(const SdlAudioOutput&) = delete;
-    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+    explicit OutputThread(DeviceMaker makeDevice);
+    ~OutputThread() override;
+    OutputThread(const OutputThread&) = delete;
+    OutputThread& operator=(const OutputThread&) = delete;
 
     // Returns at once, whatever the output's thread is doing; the device starts pulling blocks
     // as soon as it is open.
-    void Start(Mixer& mixer) override;
+    void Start(BlockSource& source) override;
     // The driver in use once started ("pulseaudio", "alsa", "disk"..., "silent" while none can
     // be had), as last seen by the output's thread; waits for the first open.
     std::string DriverName();
@@ -58,9 +58,8 @@ public:
     std::chrono::microseconds QueuedLatency();
 
 private:
-    static void Callback(void* mixer, Uint8* stream, int length);
     // The output's thread: the first open, then a watch on the device until the output ends.
-    void Follow(Mixer& mixer);
+    void Follow(BlockSource& source);
     void Publish(const std::string& driver);
 
     DeviceMaker makeDevice_;

@@ -2,7 +2,6 @@
 // PulseAudio interface), kept short and kept on whichever output is the default.
 #pragma once
 
-#include <SDL_audio.h>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/stream.h>
@@ -11,6 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+
+#include "output/Backend.h"
+#include "output/BlockSource.h"
 
 namespace media {
 
@@ -21,10 +23,10 @@ namespace media {
 // latency a cue can live with; and the stream is moved to a new default output the moment the
 // desktop names one, which PipeWire does not do for a stream that is already playing.
 //
-// Threads: Connect, Play, Close and StillPlaying come from one thread (the output's own). The
+// Threads: Open, Start, Close and StillPlaying come from one thread (the output's own). The
 // blocks are rendered on libpulse's mainloop thread, which is then the audio thread; it takes no
 // lock of ours. QueuedLatency may be read from any thread.
-class PulseStream {
+class PulseStream : public Backend {
 public:
     // What the server holds queued for the stream, the sink's own buffer included: long enough
     // that a refill a few milliseconds late is not heard, short enough that a cue reaches the
@@ -47,28 +49,27 @@ public:
     // several a second at any queue length on a machine without real-time priority.
     static constexpr std::chrono::milliseconds kStartingTime{1000};
 
-    enum class Connection { Ready, NoServer, NoSink };
-
-    PulseStream() = default;
-    ~PulseStream();
+    explicit PulseStream(BlockSource& source) : source_(source) {}
+    ~PulseStream() override;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
 
-    // Connects to the server (never starting one) and asks it for its default sink. Nothing plays
-    // yet. After anything but Ready, call Close.
-    Connection Connect();
-    // Starts the stream on the default sink; from then on the callback is handed userdata and
-    // each block to fill (float32 stereo at 48000 Hz). False, with LastError, when the server
-    // refuses it.
-    bool Play(SDL_AudioCallback callback, void* userdata);
+    // Connects to the server (never starting one) and asks it for its default sink: kAbsent
+    // when no server answers, kRefused when it has no sink. Nothing plays yet.
+    Found Open() override;
+    // Starts the stream on the default sink; from then on the source renders each block (float32
+    // stereo at 48000 Hz). False, with LastError, when the server refuses it.
+    bool Start() override;
     // Ends the stream and the connection; waits for a block in progress. Nothing when closed.
-    void Close();
+    void Close() override;
     // False once the server has gone or has ended the stream (its output went, with no other).
-    bool StillPlaying();
-    std::string LastError() const { return lastError_; }
+    bool StillPlaying() override;
+    // The server speaks PulseAudio's protocol, whichever it is.
+    std::string Name() override { return "pulseaudio"; }
+    std::string LastError() override { return lastError_; }
     // The stream's queue plus the sink's latency as the server last reported it; negative until
     // known.
-    std::chrono::microseconds QueuedLatency() const {
+    std::chrono::microseconds QueuedLatency() const override {
         return std::chrono::microseconds(queuedUs_.load(std::memory_order_relaxed));
     }
 
@@ -102,8 +103,7 @@ private:
     bool answered_ = false;
     std::string defaultSink_;
     bool growsWhenDry_ = true;
-    SDL_AudioCallback callback_ = nullptr;
-    void* userdata_ = nullptr;
+    BlockSource& source_;
     // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
     bool priorityAsked_ = false;
     // The queue asked of the server now, and when the stream started (mainloop thread).

@@ -1,13 +1,14 @@
 // Opens the audio output off the calling thread, feeds it from the mixer and reopens it whenever
 // the sound system takes it away.
-#include "output/SdlAudioOutput.h"
+#include "output/OutputThread.h"
 
 #include <errno.h>
 
 #include <iostream>
 
+#include "output/BackendOrder.h"
 #include "output/OutputRecovery.h"
-#include "output/SdlOutputDevice.h"
+#include "output/SystemOutput.h"
 
 namespace media {
 
@@ -23,14 +24,15 @@ void TellUser(const std::string& line) {
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(const char* driverName, int framesPerBuffer)
-    : SdlAudioOutput([driverName, framesPerBuffer](SDL_AudioCallback callback, void* userdata) {
-          return std::make_unique<SdlOutputDevice>(driverName, framesPerBuffer, callback, userdata);
+OutputThread::OutputThread(const char* driverName, int framesPerBuffer)
+    : OutputThread([order = DefaultBackends(driverName, framesPerBuffer),
+                    framesPerBuffer](BlockSource& source) {
+          return std::make_unique<SystemOutput>(order, framesPerBuffer, source);
       }) {}
 
-SdlAudioOutput::SdlAudioOutput(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
+OutputThread::OutputThread(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
 
-SdlAudioOutput::~SdlAudioOutput() {
+OutputThread::~OutputThread() {
     {
         std::lock_guard lock(mutex_);
         ending_ = true;
@@ -43,20 +45,15 @@ SdlAudioOutput::~SdlAudioOutput() {
     }
 }
 
-void SdlAudioOutput::Callback(void* mixer, Uint8* stream, int length) {
-    const int frames = length / int(sizeof(float) * Mixer::kChannels);
-    static_cast<Mixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames);
-}
-
-void SdlAudioOutput::Start(Mixer& mixer) {
+void OutputThread::Start(BlockSource& source) {
     // Every effect and every Run comes here: after the first, nothing but this load.
     if (started_.exchange(true)) {
         return;
     }
-    thread_ = std::thread(&SdlAudioOutput::Follow, this, std::ref(mixer));
+    thread_ = std::thread(&OutputThread::Follow, this, std::ref(source));
 }
 
-void SdlAudioOutput::Publish(const std::string& driver) {
+void OutputThread::Publish(const std::string& driver) {
     {
         std::lock_guard lock(mutex_);
         opened_ = true;
@@ -65,8 +62,8 @@ void SdlAudioOutput::Publish(const std::string& driver) {
     changed_.notify_all();
 }
 
-void SdlAudioOutput::Follow(Mixer& mixer) {
-    std::unique_ptr<OutputDevice> device = makeDevice_(&SdlAudioOutput::Callback, &mixer);
+void OutputThread::Follow(BlockSource& source) {
+    std::unique_ptr<OutputDevice> device = makeDevice_(source);
     {
         std::lock_guard lock(mutex_);
         device_ = device.get();
@@ -90,13 +87,13 @@ void SdlAudioOutput::Follow(Mixer& mixer) {
     device->Close();
 }
 
-std::string SdlAudioOutput::DriverName() {
+std::string OutputThread::DriverName() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return opened_ || !started_; });
     return driver_;
 }
 
-std::chrono::microseconds SdlAudioOutput::QueuedLatency() {
+std::chrono::microseconds OutputThread::QueuedLatency() {
     std::lock_guard lock(mutex_);
     return device_ != nullptr ? device_->QueuedLatency() : std::chrono::microseconds(-1);
 }

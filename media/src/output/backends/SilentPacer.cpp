@@ -1,31 +1,29 @@
-// Calls the output's callback on a steady clock while no sound device plays.
-#include "output/SilentPacer.h"
+// Pulls the mixer's blocks on a steady clock while no sound device plays.
+#include "output/backends/SilentPacer.h"
 
 #include <chrono>
 
 namespace media {
 
-SilentPacer::SilentPacer(int framesPerBuffer, int sampleRate, SDL_AudioCallback callback,
-                         void* userdata)
+SilentPacer::SilentPacer(int framesPerBuffer, int sampleRate, BlockSource& source)
     : framesPerBuffer_(framesPerBuffer),
       sampleRate_(sampleRate),
-      callback_(callback),
-      userdata_(userdata),
+      source_(source),
       buffer_(std::size_t(framesPerBuffer) * 2) {}
 
 SilentPacer::~SilentPacer() {
-    Stop();
+    Close();
 }
 
-void SilentPacer::Start() {
-    if (thread_.joinable()) {
-        return;
+bool SilentPacer::Start() {
+    if (!thread_.joinable()) {
+        stopping_ = false;
+        thread_ = std::thread(&SilentPacer::Run, this);
     }
-    stopping_ = false;
-    thread_ = std::thread(&SilentPacer::Run, this);
+    return true;
 }
 
-void SilentPacer::Stop() {
+void SilentPacer::Close() {
     if (!thread_.joinable()) {
         return;
     }
@@ -41,12 +39,11 @@ void SilentPacer::Run() {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(double(framesPerBuffer_) / sampleRate_));
-    const int bytes = int(buffer_.size() * sizeof(float));
     auto due = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        callback_(userdata_, reinterpret_cast<Uint8*>(buffer_.data()), bytes);
+        source_.Render(buffer_.data(), framesPerBuffer_);
         lock.lock();
         // On a fixed schedule, so the pace does not drift by the callback's own time; after a
         // long stall (a suspended machine) it starts afresh rather than racing to catch up.

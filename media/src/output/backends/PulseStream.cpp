@@ -1,6 +1,6 @@
 // Plays the mixer's blocks through libpulse with a short queue topped up in small steps, and moves
 // the stream to each new default output.
-#include "output/PulseStream.h"
+#include "output/backends/PulseStream.h"
 
 #include <errno.h>
 #include <pulse/error.h>
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/Mixer.h"
+#include "libraries/PulseLibrary.h"
 
 namespace media {
 
@@ -33,7 +34,7 @@ pa_buffer_attr Attributes(std::chrono::microseconds queue) {
     attributes.maxlength = std::uint32_t(-1);
     // With ADJUST_LATENCY the target length is the whole way to the sink's output: the server
     // splits it between the stream's queue and the sink's buffer.
-    attributes.tlength = std::uint32_t(pa_usec_to_bytes(pa_usec_t(queue.count()), &kSpec));
+    attributes.tlength = std::uint32_t(pulse::pa_usec_to_bytes(pa_usec_t(queue.count()), &kSpec));
     attributes.prebuf = std::uint32_t(-1);
     attributes.minreq = std::uint32_t(PulseStream::kRefillFrames * kFrameBytes);
     attributes.fragsize = std::uint32_t(-1);
@@ -59,7 +60,7 @@ void AskRealTimePriority() {
 // could not be sent (the context failed), which the waits then see.
 void Release(pa_operation* operation) {
     if (operation != nullptr) {
-        pa_operation_unref(operation);
+        pulse::pa_operation_unref(operation);
     }
 }
 
@@ -72,92 +73,102 @@ PulseStream::~PulseStream() {
 template <typename Ready>
 bool PulseStream::WaitFor(Ready ready) {
     timedOut_ = false;
-    deadline_ = pa_context_rttime_new(context_, pa_rtclock_now() + kPatienceUs,
-                                      &PulseStream::OnDeadline, this);
+    deadline_ = pulse::pa_context_rttime_new(context_, pulse::pa_rtclock_now() + kPatienceUs,
+                                             &PulseStream::OnDeadline, this);
     bool result = false;
     while (true) {
         if (ready()) {
             result = true;
             break;
         }
-        const bool contextGood = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+        const bool contextGood = PA_CONTEXT_IS_GOOD(pulse::pa_context_get_state(context_));
         const bool streamGood =
-            stream_ == nullptr || PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
+            stream_ == nullptr || PA_STREAM_IS_GOOD(pulse::pa_stream_get_state(stream_));
         if (!contextGood || !streamGood || timedOut_) {
             break;
         }
-        pa_threaded_mainloop_wait(loop_);
+        pulse::pa_threaded_mainloop_wait(loop_);
     }
     if (deadline_ != nullptr) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(deadline_);
+        pulse::pa_threaded_mainloop_get_api(loop_)->time_free(deadline_);
         deadline_ = nullptr;
     }
     return result;
 }
 
-PulseStream::Connection PulseStream::Connect() {
+Backend::Found PulseStream::Open() {
+    pulse::Load();
     Close();
-    loop_ = pa_threaded_mainloop_new();
-    if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
+    loop_ = pulse::pa_threaded_mainloop_new();
+    if (loop_ == nullptr || pulse::pa_threaded_mainloop_start(loop_) < 0) {
         lastError_ = "no mainloop for the sound server";
-        return Connection::NoServer;
+        Close();
+        return Found::kAbsent;
     }
-    pa_threaded_mainloop_lock(loop_);
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), program_invocation_short_name);
-    Connection result = Connection::NoServer;
+    pulse::pa_threaded_mainloop_lock(loop_);
+    context_ = pulse::pa_context_new(pulse::pa_threaded_mainloop_get_api(loop_),
+                                     program_invocation_short_name);
+    Found result = Found::kAbsent;
     if (context_ != nullptr) {
-        pa_context_set_state_callback(context_, &PulseStream::OnContextState, this);
+        pulse::pa_context_set_state_callback(context_, &PulseStream::OnContextState, this);
         // No autospawn: a server that is not running is not ours to start.
         const bool ready =
-            pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
-            WaitFor([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; });
+            pulse::pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
+            WaitFor([this] { return pulse::pa_context_get_state(context_) == PA_CONTEXT_READY; });
         if (ready) {
             answered_ = false;
-            Release(pa_context_get_server_info(context_, &PulseStream::OnServerInfo, this));
+            Release(pulse::pa_context_get_server_info(context_, &PulseStream::OnServerInfo, this));
             if (WaitFor([this] { return answered_; })) {
-                result = defaultSink_.empty() ? Connection::NoSink : Connection::Ready;
+                result = defaultSink_.empty() ? Found::kRefused : Found::kReady;
             }
         }
-        lastError_ = result == Connection::NoSink ? "The sound server has no output to play to."
-                                                  : pa_strerror(pa_context_errno(context_));
+        lastError_ = result == Found::kRefused
+                         ? "The sound server has no output to play to."
+                         : pulse::pa_strerror(pulse::pa_context_errno(context_));
     }
-    pa_threaded_mainloop_unlock(loop_);
+    pulse::pa_threaded_mainloop_unlock(loop_);
+    if (result != Found::kReady) {
+        Close();
+    }
     return result;
 }
 
-bool PulseStream::Play(SDL_AudioCallback callback, void* userdata) {
-    callback_ = callback;
-    userdata_ = userdata;
-    pa_threaded_mainloop_lock(loop_);
-    stream_ = pa_stream_new(context_, "tune", &kSpec, nullptr);
+bool PulseStream::Start() {
+    pulse::pa_threaded_mainloop_lock(loop_);
+    stream_ = pulse::pa_stream_new(context_, "tune", &kSpec, nullptr);
     bool playing = false;
     if (stream_ != nullptr) {
-        pa_stream_set_state_callback(stream_, &PulseStream::OnStreamState, this);
-        pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
-        pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
+        pulse::pa_stream_set_state_callback(stream_, &PulseStream::OnStreamState, this);
+        pulse::pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
+        pulse::pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
         queue_ = kQueue;
         // Each connection has a mainloop thread of its own.
         priorityAsked_ = false;
-        startedAt_ = pa_rtclock_now();
+        startedAt_ = pulse::pa_rtclock_now();
         const pa_buffer_attr attributes = Attributes(queue_);
         const auto flags = pa_stream_flags_t(
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         // No sink named: the server plays to its default, as it does for any desktop program.
-        playing = pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr,
-                                             nullptr) >= 0 &&
-                  WaitFor([this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; });
+        playing =
+            pulse::pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr,
+                                              nullptr) >= 0 &&
+            WaitFor([this] { return pulse::pa_stream_get_state(stream_) == PA_STREAM_READY; });
     }
     if (playing) {
-        pa_context_set_subscribe_callback(context_, &PulseStream::OnServerChange, this);
-        Release(pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr));
+        pulse::pa_context_set_subscribe_callback(context_, &PulseStream::OnServerChange, this);
+        Release(
+            pulse::pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr));
         // A server that remembers where this program's stream went last time may have put it
         // there rather than on today's default.
         FollowDefaultSink();
     } else {
         lastError_ = std::string("The sound server refused the stream: ") +
-                     pa_strerror(pa_context_errno(context_));
+                     pulse::pa_strerror(pulse::pa_context_errno(context_));
     }
-    pa_threaded_mainloop_unlock(loop_);
+    pulse::pa_threaded_mainloop_unlock(loop_);
+    if (!playing) {
+        Close();
+    }
     return playing;
 }
 
@@ -165,30 +176,30 @@ void PulseStream::Close() {
     if (loop_ == nullptr) {
         return;
     }
-    pa_threaded_mainloop_lock(loop_);
+    pulse::pa_threaded_mainloop_lock(loop_);
     if (stream_ != nullptr) {
         // Under the lock no block is being rendered, and none is asked for after this.
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        pulse::pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pulse::pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pulse::pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pulse::pa_stream_disconnect(stream_);
+        pulse::pa_stream_unref(stream_);
         stream_ = nullptr;
     }
     if (followDue_ != nullptr) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(followDue_);
+        pulse::pa_threaded_mainloop_get_api(loop_)->time_free(followDue_);
         followDue_ = nullptr;
     }
     if (context_ != nullptr) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse::pa_context_set_state_callback(context_, nullptr, nullptr);
+        pulse::pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+        pulse::pa_context_disconnect(context_);
+        pulse::pa_context_unref(context_);
         context_ = nullptr;
     }
-    pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
+    pulse::pa_threaded_mainloop_unlock(loop_);
+    pulse::pa_threaded_mainloop_stop(loop_);
+    pulse::pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
     queuedUs_.store(-1, std::memory_order_relaxed);
 }
@@ -197,20 +208,23 @@ bool PulseStream::StillPlaying() {
     if (loop_ == nullptr) {
         return false;
     }
-    pa_threaded_mainloop_lock(loop_);
+    pulse::pa_threaded_mainloop_lock(loop_);
     const bool playing = context_ != nullptr && stream_ != nullptr &&
-                         pa_context_get_state(context_) == PA_CONTEXT_READY &&
-                         pa_stream_get_state(stream_) == PA_STREAM_READY;
-    pa_threaded_mainloop_unlock(loop_);
+                         pulse::pa_context_get_state(context_) == PA_CONTEXT_READY &&
+                         pulse::pa_stream_get_state(stream_) == PA_STREAM_READY;
+    pulse::pa_threaded_mainloop_unlock(loop_);
+    if (!playing) {
+        Close();
+    }
     return playing;
 }
 
 void PulseStream::OnContextState(pa_context*, void* self) {
-    pa_threaded_mainloop_signal(Self(self).loop_, 0);
+    pulse::pa_threaded_mainloop_signal(Self(self).loop_, 0);
 }
 
 void PulseStream::OnStreamState(pa_stream*, void* self) {
-    pa_threaded_mainloop_signal(Self(self).loop_, 0);
+    pulse::pa_threaded_mainloop_signal(Self(self).loop_, 0);
 }
 
 void PulseStream::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
@@ -220,12 +234,12 @@ void PulseStream::OnServerInfo(pa_context*, const pa_server_info* info, void* se
         info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
     stream.growsWhenDry_ = info == nullptr || info->server_name == nullptr ||
                            std::strstr(info->server_name, "PipeWire") == nullptr;
-    pa_threaded_mainloop_signal(stream.loop_, 0);
+    pulse::pa_threaded_mainloop_signal(stream.loop_, 0);
 }
 
 void PulseStream::OnDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     Self(self).timedOut_ = true;
-    pa_threaded_mainloop_signal(Self(self).loop_, 0);
+    pulse::pa_threaded_mainloop_signal(Self(self).loop_, 0);
 }
 
 void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
@@ -237,21 +251,21 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         std::size_t block = std::min(bytes, kRefillFrames * kFrameBytes);
-        if (pa_stream_begin_write(stream, &data, &block) < 0 || data == nullptr) {
+        if (pulse::pa_stream_begin_write(stream, &data, &block) < 0 || data == nullptr) {
             return;
         }
         block -= block % kFrameBytes;
         if (block == 0) {
-            pa_stream_cancel_write(stream);
+            pulse::pa_stream_cancel_write(stream);
             return;
         }
-        me.callback_(me.userdata_, static_cast<Uint8*>(data), int(block));
-        pa_stream_write(stream, data, block, nullptr, 0, PA_SEEK_RELATIVE);
+        me.source_.Render(static_cast<float*>(data), int(block / kFrameBytes));
+        pulse::pa_stream_write(stream, data, block, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= std::min(bytes, block);
     }
     pa_usec_t latency = 0;
     int negative = 0;
-    if (pa_stream_get_latency(stream, &latency, &negative) == 0) {
+    if (pulse::pa_stream_get_latency(stream, &latency, &negative) == 0) {
         me.queuedUs_.store(negative != 0 ? 0 : long(latency), std::memory_order_relaxed);
     }
 }
@@ -260,12 +274,12 @@ void PulseStream::OnUnderflow(pa_stream* stream, void* self) {
     PulseStream& me = Self(self);
     const auto starting = std::chrono::microseconds(kStartingTime);
     if (!me.growsWhenDry_ || me.queue_ >= kLongestQueue ||
-        pa_rtclock_now() - me.startedAt_ < pa_usec_t(starting.count())) {
+        pulse::pa_rtclock_now() - me.startedAt_ < pa_usec_t(starting.count())) {
         return;
     }
     me.queue_ = std::min(me.queue_ + kQueueGrowth, kLongestQueue);
     const pa_buffer_attr attributes = Attributes(me.queue_);
-    Release(pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr));
+    Release(pulse::pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr));
 }
 
 void PulseStream::OnServerChange(pa_context* context, pa_subscription_event_type_t type,
@@ -276,11 +290,11 @@ void PulseStream::OnServerChange(pa_context* context, pa_subscription_event_type
     PulseStream& me = Self(self);
     // A burst of changes (an output added, then made the default) is looked at once, when it
     // has settled.
-    const pa_usec_t due = pa_rtclock_now() + kFollowDelayUs;
+    const pa_usec_t due = pulse::pa_rtclock_now() + kFollowDelayUs;
     if (me.followDue_ != nullptr) {
-        pa_context_rttime_restart(context, me.followDue_, due);
+        pulse::pa_context_rttime_restart(context, me.followDue_, due);
     } else {
-        me.followDue_ = pa_context_rttime_new(context, due, &PulseStream::OnFollowDue, self);
+        me.followDue_ = pulse::pa_context_rttime_new(context, due, &PulseStream::OnFollowDue, self);
     }
 }
 
@@ -294,22 +308,22 @@ void PulseStream::OnFollowDue(pa_mainloop_api* api, pa_time_event* event, const 
 
 void PulseStream::FollowDefaultSink() {
     if (context_ != nullptr && stream_ != nullptr) {
-        Release(pa_context_get_server_info(context_, &PulseStream::OnDefaultSink, this));
+        Release(pulse::pa_context_get_server_info(context_, &PulseStream::OnDefaultSink, this));
     }
 }
 
 void PulseStream::OnDefaultSink(pa_context* context, const pa_server_info* info, void* self) {
     pa_stream* stream = Self(self).stream_;
     if (info == nullptr || info->default_sink_name == nullptr || stream == nullptr ||
-        pa_stream_get_state(stream) != PA_STREAM_READY) {
+        pulse::pa_stream_get_state(stream) != PA_STREAM_READY) {
         return;
     }
-    const char* current = pa_stream_get_device_name(stream);
+    const char* current = pulse::pa_stream_get_device_name(stream);
     if (current != nullptr && std::strcmp(current, info->default_sink_name) == 0) {
         return;
     }
-    Release(pa_context_move_sink_input_by_name(context, pa_stream_get_index(stream),
-                                               info->default_sink_name, nullptr, nullptr));
+    Release(pulse::pa_context_move_sink_input_by_name(context, pulse::pa_stream_get_index(stream),
+                                                      info->default_sink_name, nullptr, nullptr));
 }
 
 }  // namespace media
