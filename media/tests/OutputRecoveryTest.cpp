@@ -1,7 +1,9 @@
 // The output's recovery against a scripted device: losses noticed, attempts paced, lines told once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "output/OutputRecovery.h"
@@ -18,6 +20,10 @@ public:
     bool serverUp = true;
     bool silentWorks = true;
     std::vector<std::string> calls;
+    // Whether the silent output pulls blocks now.
+    bool silentPlaying = false;
+    // Called as the default is asked for, before the answer.
+    std::function<void()> onOpenDefault;
 
     // What the system does to the open default device: it goes away with the server.
     void StopServer() {
@@ -26,13 +32,18 @@ public:
     }
 
     bool OpenDefault() override {
+        if (onOpenDefault) {
+            onOpenDefault();
+        }
         calls.push_back(serverUp ? "default" : "default refused");
+        silentPlaying = silentPlaying && !serverUp;
         onDefault_ = serverUp;
         defaultLost_ = false;
         return serverUp;
     }
     bool OpenSilent() override {
         calls.push_back(silentWorks ? "silent" : "silent refused");
+        silentPlaying = silentWorks;
         return silentWorks;
     }
     void Close() override {
@@ -85,7 +96,7 @@ TEST_F(OutputRecoveryTest, LossIsRetriedEverySecondOnTheSilentOutputUntilTheServ
 
     device.StopServer();
     recovery.Check(t0 + milliseconds(600));
-    EXPECT_EQ(NewCalls(), (Calls{"default refused", "silent"}));
+    EXPECT_EQ(NewCalls(), (Calls{"silent", "default refused"}));
     EXPECT_FALSE(recovery.OnDefault());
 
     CheckEvery100Ms(700, 1500);
@@ -109,9 +120,26 @@ TEST_F(OutputRecoveryTest, QuickRestartReopensAtTheCheckThatNoticesTheLoss) {
     device.StopServer();
     device.serverUp = true;
     recovery.Check(t0 + milliseconds(100));
-    EXPECT_EQ(NewCalls(), (Calls{"default"}));
+    EXPECT_EQ(NewCalls(), (Calls{"silent", "default"}));
     EXPECT_TRUE(recovery.OnDefault());
     EXPECT_EQ(told.size(), 2u);
+}
+
+// The mixer is pulled from the moment a loss is seen: the silent output plays while the default
+// is asked for again, which a hung server holds up for a second and more.
+TEST_F(OutputRecoveryTest, SilentOutputPlaysWhileAHungServerIsAskedAgain) {
+    recovery.Open(t0);
+    NewCalls();
+    bool silentWhileAsked = false;
+    device.onOpenDefault = [&] {
+        silentWhileAsked = device.silentPlaying;
+        // What a hung server costs: its connection and its answer each time out.
+        std::this_thread::sleep_for(milliseconds(50));
+    };
+    device.StopServer();
+    recovery.Check(t0 + milliseconds(100));
+    EXPECT_TRUE(silentWhileAsked);
+    EXPECT_EQ(NewCalls(), (Calls{"silent", "default refused"}));
 }
 
 // Started with no server: the silent output plays, nothing is told, and the default is taken as

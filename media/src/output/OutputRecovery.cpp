@@ -19,6 +19,9 @@ void OutputRecovery::Check(Clock::time_point now) {
             if (!device_.StillPlaying()) {
                 lost_ = true;
                 tell_("the sound output was lost; playing silently until it is back");
+                // The silent output pulls the mixer from the moment the loss is seen: looking for
+                // the default again can take a hung server a second and more.
+                state_ = device_.OpenSilent() ? State::Silent : State::Closed;
                 // The server may already be back (a quick restart): try at once.
                 Reopen(now);
             }

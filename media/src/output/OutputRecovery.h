@@ -9,11 +9,12 @@
 
 namespace media {
 
-// Driven by the output's own thread: Open once, then Check often. While no default output can be
-// had, the silent one plays, so that whatever waits on the output still ends on time, and the
-// default is tried again at most once per retry interval. The mixer lives outside the device, so
-// the player's state (playing or stopped, balance, rate, the effect in progress) is untouched by
-// a reopen. Each loss and each return is told once, never each attempt.
+// Driven by the output's own thread: Open once, then Check often. From the moment a loss is seen,
+// and while no default output can be had, the silent one plays, so that whatever waits on the
+// output still ends on time, and the default is tried again at most once per retry interval. The
+// mixer lives outside the device, so the player's state (playing or stopped, balance, rate, the
+// effect in progress) is untouched by a reopen. Each loss and each return is told once, never each
+// attempt.
 class OutputRecovery {
 public:
     using Clock = std::chrono::steady_clock;
