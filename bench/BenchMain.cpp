@@ -198,6 +198,26 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
                   "", "", "≤ 30 ms, idle", sum.median <= 30.0);
     }
 
+    Progress("turns heard at the sink's monitor through each server (3 runs of 12 turns)");
+    for (const auto& [kind, name, medianGoal, worstGoal] :
+         {std::tuple{"pulseaudio", "PulseAudio", 30.0, 40.0},
+          std::tuple{"pipewire", "PipeWire", 45.0, 55.0}}) {
+        const auto rows = ChildRounds(self, {"server-turns", kind}, 3);
+        // From the engine's SetBalance to the first 5 ms piece of the monitor louder in the new
+        // ear. The method is checked in the same run on a plain stream whose queue is pinned at
+        // 60 ms: its turns must come out near the latency the server reports for it.
+        const Spread median = SpreadOf(Column(rows, 3));
+        const Spread worst = SpreadOf(Column(rows, 4));
+        table.Row(text("A turn heard at %s's monitor: median / worst of 12 (ms)", name),
+                  Format(median, 1) +
+                      text(" / %.1f; queue %.1f; check: a 60 ms stream %.1f / %.1f, reported %.1f",
+                           worst.median, SpreadOf(Column(rows, 5)).median,
+                           SpreadOf(Column(rows, 0)).median, SpreadOf(Column(rows, 1)).median,
+                           SpreadOf(Column(rows, 2)).median),
+                  "", "", text("≤ %.0f / %.0f ms from the key, idle", medianGoal, worstGoal),
+                  median.median <= medianGoal && worst.median <= worstGoal);
+    }
+
     Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");
     for (double rate : {1.0, 6.0}) {
         const auto rows = ChildRounds(self, {"callback", std::to_string(rate)}, 5);
@@ -360,6 +380,9 @@ int main(int argc, char** argv) {
         if (command == "server" && argc == 3) {
             return bench::MeasureServerLatency(argv[2]);
         }
+        if (command == "server-turns" && argc == 3) {
+            return bench::MeasureServerTurns(argv[2]);
+        }
         if (command == "stalls" && argc == 3) {
             return bench::MeasureSchedulingStalls(std::atof(argv[2]));
         }
@@ -372,7 +395,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s [programs | cue FRAMES | callback RATE | render RATE SECONDS FILE | "
-            "effect | server | stalls SECONDS | synth-memory]\n",
+            "effect | server KIND | server-turns KIND | stalls SECONDS | synth-memory]\n",
             argv[0]);
         return 2;
     } catch (const std::exception& error) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AudioMeasures.h"
+#include "MonitorTurns.h"
 
 namespace bench {
 
@@ -131,6 +132,15 @@ int MeasureServerLatency(const std::string& kind) {
         return 1;
     }
     return MeasureServerCueLatency();
+}
+
+int MeasureServerTurns(const std::string& kind) {
+    PrivateServer server(kind);
+    if (!server.Answers()) {
+        std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
+        return 1;
+    }
+    return MeasureTurnsAtMonitor();
 }
 
 }  // namespace bench

@@ -9,5 +9,7 @@ namespace bench {
 // sink as the default output, then measures as MeasureServerCueLatency does. Exits 1 when no
 // server could be started.
 int MeasureServerLatency(const std::string& kind);
+// The same server, then turns timed to its sink's monitor as MeasureTurnsAtMonitor does.
+int MeasureServerTurns(const std::string& kind);
 
 }  // namespace bench
