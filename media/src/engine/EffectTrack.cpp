@@ -79,6 +79,14 @@ void EffectTrack::StartRequested() {
     MarkDone(generation - 1);
 }
 
+void EffectTrack::RestorePlayback(const Playback& playback) {
+    startedRequest_ = playback.startedRequest;
+    playingGeneration_ = playback.playingGeneration;
+    playing_ = playback.playing;
+    fading_ = playback.fading;
+    fadeFramesLeft_ = playback.fadeFramesLeft;
+}
+
 bool EffectTrack::MixVoice(Voice& voice, float* stereo, int frames, float startGain,
                            float gainStep) {
     const std::size_t samplesLeft = voice.samples->size() - voice.position;

@@ -37,12 +37,30 @@ public:
     // Audio thread: adds the effects, centred, to interleaved stereo frames.
     void MixInto(float* stereo, int frames);
 
-private:
     struct Voice {
         const std::vector<float>* samples = nullptr;
         std::size_t position = 0;  // in samples, not frames
     };
+    // Audio thread: what plays and how far, kept so that a stretch can be mixed again from the
+    // start of one of its blocks (the mixer's rewrite of what the server still holds).
+    struct Playback {
+        std::uint64_t startedRequest = 0;
+        std::uint64_t playingGeneration = 0;
+        Voice playing;
+        Voice fading;
+        int fadeFramesLeft = 0;
+    };
+    Playback SavePlayback() const {
+        return {startedRequest_, playingGeneration_, playing_, fading_, fadeFramesLeft_};
+    }
+    void RestorePlayback(const Playback& playback);
+    // Audio thread: a play request has come that has not started yet.
+    bool RequestWaiting() const {
+        return request_.load(std::memory_order_acquire) != startedRequest_;
+    }
+    bool Playing() const { return playing_.samples != nullptr; }
 
+private:
     void StartRequested();
     void MarkDone(std::uint64_t generation);
     // Mixes a voice at a gain sliding from startGain by gainStep each frame; returns true at its

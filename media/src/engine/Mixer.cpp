@@ -16,11 +16,9 @@ constexpr int kEffectFadeFrames = 144;
 // The balance alone must place the tune: the stereo spread of the SoundFont's samples and of
 // the reverb (a few tenths of a decibel either way) would bias it, so both channels carry the
 // mid signal. A centred source keeps its level.
-void FoldToCentre(float* stereo, int frames) {
+void FoldToCentre(const float* stereo, int frames, float* mid) {
     for (int frame = 0; frame < frames; ++frame) {
-        const float mid = 0.5f * (stereo[2 * frame] + stereo[2 * frame + 1]);
-        stereo[2 * frame] = mid;
-        stereo[2 * frame + 1] = mid;
+        mid[frame] = 0.5f * (stereo[2 * frame] + stereo[2 * frame + 1]);
     }
 }
 
@@ -108,22 +106,80 @@ void Mixer::ApplyRequests() {
 
 void Mixer::Render(float* stereo, int frames) {
     ApplyRequests();
+    for (int done = 0; done < frames; done += kBlockFrames) {
+        const int block = std::min(kBlockFrames, frames - done);
+        RenderBlock(stereo + std::size_t(done) * kChannels, block, true);
+    }
+    Notify(frames);
+}
+
+bool Mixer::UrgentRequestWaiting() {
+    const TuneRequests& wanted = requests_.Latest();
+    const bool transport = (tune_ != nullptr || HasTune()) && wanted.transport != appliedTransport_;
+    return transport || wanted.balance != appliedBalance_ || effects_.RequestWaiting();
+}
+
+int Mixer::RenderAgain(float* stereo, int mostFrames) {
+    std::int64_t earliest = stretch_.End() - mostFrames;
+    if (effects_.RequestWaiting() && !effects_.Playing()) {
+        earliest = std::max(earliest, lastEffectEnd_);
+    }
+    std::int64_t start = 0;
+    MixState state;
+    if (!stretch_.BlockFrom(earliest, start, state)) {
+        return 0;
+    }
+    const int frames = int(stretch_.End() - start);
+    gains_ = state.gains;
+    effects_.RestorePlayback(state.effects);
+    appliedTransport_ = state.transport;
+    appliedBalance_ = state.balance;
+    ApplyRequests();
+    // A Run restarts the tune: its first frames are rendered into the stretch, in place of what
+    // played before it.
+    const bool restarted = appliedTransport_ != state.transport && (appliedTransport_ & 1u) != 0;
+    stretch_.RewindTo(start);
+    for (int done = 0; done < frames; done += kBlockFrames) {
+        const int block = std::min(kBlockFrames, frames - done);
+        RenderBlock(stereo + std::size_t(done) * kChannels, block, restarted);
+    }
+    Notify(frames);
+    return frames;
+}
+
+void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
+    const std::int64_t start = stretch_.End();
+    stretch_.BeginBlock(
+        MixState{gains_, effects_.SavePlayback(), appliedTransport_, appliedBalance_});
     const std::size_t samples = std::size_t(frames) * kChannels;
-    if (tune_ != nullptr) {
+    float mid[kBlockFrames];
+    if (freshTune && tune_ != nullptr) {
         // The synth keeps rendering while stopped so that the voices killed by Stop are gone
         // before the next Run; the output stays digitally silent meanwhile.
         tune_->Render(stereo, frames);
-    }
-    if (tune_ == nullptr || (appliedTransport_ & 1u) == 0) {
-        std::memset(stereo, 0, samples * sizeof(float));
+        FoldToCentre(stereo, frames, mid);
     } else {
-        FoldToCentre(stereo, frames);
+        for (int frame = 0; frame < frames; ++frame) {
+            mid[frame] = freshTune ? 0.0f : stretch_.TuneAt(start + frame);
+        }
+    }
+    stretch_.AddTune(mid, frames);
+    const bool playing = tune_ != nullptr && (appliedTransport_ & 1u) != 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        stereo[2 * frame] = stereo[2 * frame + 1] = playing ? mid[frame] : 0.0f;
     }
     gains_.Apply(stereo, frames);
+    const bool effectWasPlaying = effects_.Playing();
     effects_.MixInto(stereo, frames);
+    if (effectWasPlaying && !effects_.Playing()) {
+        lastEffectEnd_ = start + frames;
+    }
     for (std::size_t sample = 0; sample < samples; ++sample) {
         stereo[sample] = std::clamp(stereo[sample], -1.0f, 1.0f);
     }
+}
+
+void Mixer::Notify(int frames) {
     if (MixerObserver* observer = observer_.load(std::memory_order_relaxed)) {
         observer->BlockRendered(frames, appliedBalance_, appliedRate_);
     }

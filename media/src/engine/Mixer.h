@@ -9,6 +9,7 @@
 #include "engine/EffectTrack.h"
 #include "engine/LatestSnapshot.h"
 #include "engine/MixerObserver.h"
+#include "engine/RenderedStretch.h"
 #include "output/BlockSource.h"
 #include "synth/TuneSynth.h"
 
@@ -18,11 +19,20 @@ namespace media {
 // the start of the next block. Requests made while held reach the audio thread together, in one
 // block, so a Run is heard with the balance and rate asked for after it. Nothing here needs an
 // audio device: tests pull blocks directly.
+//
+// A backend whose sound server holds a long queue asks for the last stretch again when a turn,
+// an effect, a Stop or a Run waits (RenderAgain), and replaces what the server has not played
+// yet: the mixer keeps the tune of that stretch before its gains, and its own state at the start
+// of each block, and mixes it again from there. Only the tempo waits for the queue: the
+// synthesiser cannot go back.
 class Mixer : public BlockSource {
 public:
     static constexpr int kSampleRate = 48000;
     static constexpr int kChannels = 2;
     static constexpr int kFramesPerBuffer = 512;
+    // The blocks a stretch can be mixed again from: a rewrite begins at most this much after the
+    // point a backend asks for.
+    static constexpr int kBlockFrames = 64;
 
     Mixer();
 
@@ -49,6 +59,8 @@ public:
 
     // Audio thread: renders interleaved stereo frames, clamped to [-1, 1].
     void Render(float* stereo, int frames) override;
+    bool UrgentRequestWaiting() override;
+    int RenderAgain(float* stereo, int mostFrames) override;
 
 private:
     // What the window thread asks of the tune, handed over whole.
@@ -59,8 +71,19 @@ private:
         double rate = 1.0;
     };
 
+    // What a block's mix starts from, besides the tune.
+    struct MixState {
+        BalanceGains gains{0};
+        EffectTrack::Playback effects;
+        std::uint32_t transport = 0;
+        int balance = 0;
+    };
+
     void Publish();
     void ApplyRequests();
+    // Renders one block, the tune from the synthesiser (fresh) or as kept from the first time.
+    void RenderBlock(float* stereo, int frames, bool freshTune);
+    void Notify(int frames);
 
     // Window thread only.
     TuneRequests gathered_;
@@ -79,6 +102,10 @@ private:
     double appliedRate_ = 1.0;
     BalanceGains gains_;
     EffectTrack effects_;
+    RenderedStretch<MixState> stretch_;
+    // Where the last effect to end ended: a later one starts no earlier when rendered again, so a
+    // sequence of effects is heard whole.
+    std::int64_t lastEffectEnd_ = 0;
 };
 
 }  // namespace media

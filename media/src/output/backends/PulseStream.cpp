@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/Mixer.h"
+#include "engine/RenderedStretch.h"
 #include "libraries/PulseLibrary.h"
 
 namespace media {
@@ -26,14 +27,19 @@ constexpr pa_usec_t kPatienceUs = 500000;
 constexpr pa_usec_t kFollowDelayUs = 300000;
 constexpr std::size_t kFrameBytes = sizeof(float) * Mixer::kChannels;
 
+// The longest stretch written over: all of the longest queue.
+constexpr int kMostRewrittenFrames =
+    int(PulseStream::kLongestQueue.count() * Mixer::kSampleRate / 1000000);
+static_assert(kMostRewrittenFrames < RenderedStretch<int>::kFrames,
+              "the mixer keeps all of the longest queue to render again");
+
 const pa_sample_spec kSpec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(Mixer::kSampleRate),
                               std::uint8_t(Mixer::kChannels)};
 
 pa_buffer_attr Attributes(std::chrono::microseconds queue) {
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
-    // With ADJUST_LATENCY the target length is the whole way to the sink's output: the server
-    // splits it between the stream's queue and the sink's buffer.
+    // With EARLY_REQUESTS the target length is the stream's own queue, all of it rewritable.
     attributes.tlength = std::uint32_t(pulse::pa_usec_to_bytes(pa_usec_t(queue.count()), &kSpec));
     attributes.prebuf = std::uint32_t(-1);
     attributes.minreq = std::uint32_t(PulseStream::kRefillFrames * kFrameBytes);
@@ -65,6 +71,9 @@ void Release(pa_operation* operation) {
 }
 
 }  // namespace
+
+PulseStream::PulseStream(BlockSource& source)
+    : rewritten_(std::size_t(kMostRewrittenFrames) * Mixer::kChannels), source_(source) {}
 
 PulseStream::~PulseStream() {
     Close();
@@ -142,12 +151,13 @@ bool PulseStream::Start() {
         pulse::pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
         pulse::pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
         queue_ = kQueue;
+        rewriteAsked_ = false;
         // Each connection has a mainloop thread of its own.
         priorityAsked_ = false;
         startedAt_ = pulse::pa_rtclock_now();
         const pa_buffer_attr attributes = Attributes(queue_);
         const auto flags = pa_stream_flags_t(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+            PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         // No sink named: the server plays to its default, as it does for any desktop program.
         playing =
             pulse::pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr,
@@ -248,7 +258,70 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
         me.priorityAsked_ = true;
         AskRealTimePriority();
     }
-    while (bytes >= kFrameBytes) {
+    me.Refill(stream, bytes, true);
+}
+
+bool PulseStream::AskedForRewrite(pa_stream* stream) {
+    if (rewriteAsked_) {
+        // The answer about the read position comes in a moment, and the refill with it: a block
+        // rendered now would take the waiting request at the end of the queue.
+        return true;
+    }
+    if (!source_.UrgentRequestWaiting()) {
+        return false;
+    }
+    pa_operation* asked =
+        pulse::pa_stream_update_timing_info(stream, &PulseStream::OnTimingForRewrite, this);
+    rewriteAsked_ = asked != nullptr;
+    Release(asked);
+    return rewriteAsked_;
+}
+
+void PulseStream::OnTimingForRewrite(pa_stream* stream, int success, void* self) {
+    PulseStream& me = Self(self);
+    me.rewriteAsked_ = false;
+    if (me.stream_ != stream) {
+        return;  // an answer for a stream closed meanwhile
+    }
+    if (success != 0) {
+        me.Rewrite(stream);
+    }
+    // What the rewrite could not take (none was possible) goes at the end of the queue, with the
+    // first block rendered now, rather than being asked about again.
+    me.Refill(stream, pulse::pa_stream_writable_size(stream), false);
+}
+
+void PulseStream::Rewrite(pa_stream* stream) {
+    const pa_timing_info* timing = pulse::pa_stream_get_timing_info(stream);
+    if (timing == nullptr || timing->read_index_corrupt != 0 || timing->write_index_corrupt != 0) {
+        return;
+    }
+    const auto margin = std::int64_t(pulse::pa_usec_to_bytes(
+        pa_usec_t(std::chrono::microseconds(kRewriteMargin).count()), &kSpec));
+    const std::int64_t unplayed = timing->write_index - timing->read_index - margin;
+    if (unplayed < std::int64_t(kFrameBytes)) {
+        return;
+    }
+    const int most =
+        int(std::min<std::int64_t>(unplayed / std::int64_t(kFrameBytes), kMostRewrittenFrames));
+    const int frames = source_.RenderAgain(rewritten_.data(), most);
+    if (frames <= 0) {
+        return;
+    }
+    // At the stream's own index, not relative to the read position, which moves while this is
+    // on its way: the stretch lands exactly over the frames it replaces.
+    const std::size_t bytes = std::size_t(frames) * kFrameBytes;
+    pulse::pa_stream_write(stream, rewritten_.data(), bytes, nullptr,
+                           timing->write_index - std::int64_t(bytes), PA_SEEK_ABSOLUTE);
+}
+
+void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) {
+    // Looked at before every block: a request that comes while the refill renders is rewritten
+    // too, not left to the end of the queue.
+    for (; bytes >= kFrameBytes; mayRewrite = true) {
+        if (mayRewrite && AskedForRewrite(stream)) {
+            return;
+        }
         void* data = nullptr;
         std::size_t block = std::min(bytes, kRefillFrames * kFrameBytes);
         if (pulse::pa_stream_begin_write(stream, &data, &block) < 0 || data == nullptr) {
@@ -259,14 +332,14 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
             pulse::pa_stream_cancel_write(stream);
             return;
         }
-        me.source_.Render(static_cast<float*>(data), int(block / kFrameBytes));
+        source_.Render(static_cast<float*>(data), int(block / kFrameBytes));
         pulse::pa_stream_write(stream, data, block, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= std::min(bytes, block);
     }
     pa_usec_t latency = 0;
     int negative = 0;
     if (pulse::pa_stream_get_latency(stream, &latency, &negative) == 0) {
-        me.queuedUs_.store(negative != 0 ? 0 : long(latency), std::memory_order_relaxed);
+        queuedUs_.store(negative != 0 ? 0 : long(latency), std::memory_order_relaxed);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "output/Backend.h"
 #include "output/BlockSource.h"
@@ -18,38 +19,45 @@ namespace media {
 
 // Why a stream of its own rather than SDL's: SDL 2.26 asks the server for one device period
 // (8 ms of queue) and refills only when a whole period is free, so a thread without real-time
-// priority lets the queue run dry several times a minute. Here the queue is a little longer than
-// that and is topped up in small steps as soon as the server asks, which keeps it full at a
-// latency a cue can live with; and the stream is moved to a new default output the moment the
-// desktop names one, which PipeWire does not do for a stream that is already playing.
+// priority lets the queue run dry several times a minute. Here the queue is long enough to ride
+// over the machine's stalls, and is topped up in small steps as soon as the server asks; a cue
+// is still heard at once, because when one waits (a turn, an effect, a Stop or a Run) the
+// stretch the server has not played yet is rendered again with it and written over, from a few
+// milliseconds after the server's read position (the server rewinds its own buffer for it, as it
+// does for a change of volume). Only a change of tempo waits for the queue. And the stream is
+// moved to a new default output the moment the desktop names one, which PipeWire does not do for
+// a stream that is already playing.
 //
 // Threads: Open, Start, Close and StillPlaying come from one thread (the output's own). The
 // blocks are rendered on libpulse's mainloop thread, which is then the audio thread; it takes no
 // lock of ours. QueuedLatency may be read from any thread.
 class PulseStream : public Backend {
 public:
-    // What the server holds queued for the stream, the sink's own buffer included: long enough
-    // that a refill a few milliseconds late is not heard, short enough that a cue reaches the
-    // ear within 30 ms of the key.
-    static constexpr std::chrono::microseconds kQueue{20000};
+    // What the server holds queued for the stream: long enough that a refill late by the
+    // machine's worst stall is not heard. The sink's own buffer is kept to one refill
+    // (EARLY_REQUESTS), so that all of the queue is within reach of a rewrite.
+    static constexpr std::chrono::microseconds kQueue{100000};
+    // Where a rewrite begins, after the server's read position: the time its answer takes to
+    // come back, and the sink's own refill. Writing at the read position itself would make the
+    // server rewind its sink to a point already heard, which clicks.
+    static constexpr std::chrono::microseconds kRewriteMargin{5000};
     // How much the server asks for at a time, and the largest block rendered at once: the
     // PipeWire graph's own default quantum (256 frames), so the stream neither shortens every
     // client's cycle nor makes a cue wait for a long block.
     static constexpr int kRefillFrames = 256;
     // Each time the stream runs dry the queue grows by this much, up to the longest: a machine
-    // too busy to refill in time is heard a little later rather than broken up. It never
-    // shrinks back while the stream lives: what ran dry once will again. 40 ms had no gap in a
-    // minute on a busy machine; beyond it the gaps that remain are the server's own (PipeWire's
-    // graph missing a cycle for every client), which a longer queue does not cure.
-    static constexpr std::chrono::microseconds kQueueGrowth{10000};
-    static constexpr std::chrono::microseconds kLongestQueue{40000};
+    // too busy to refill in time costs only a longer wait for a change of tempo. It never
+    // shrinks back while the stream lives: what ran dry once will again. The longest stays
+    // within what the mixer keeps to render again.
+    static constexpr std::chrono::microseconds kQueueGrowth{20000};
+    static constexpr std::chrono::microseconds kLongestQueue{200000};
     // A server reports the stream dry while it starts (PipeWire in its first cycles): that says
     // nothing of the refill's pace, so the queue does not grow for it. Nor does it grow under
     // PipeWire at all: there the reports come from the graph missing a cycle for every client,
     // several a second at any queue length on a machine without real-time priority.
     static constexpr std::chrono::milliseconds kStartingTime{1000};
 
-    explicit PulseStream(BlockSource& source) : source_(source) {}
+    explicit PulseStream(BlockSource& source);
     ~PulseStream() override;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
@@ -80,6 +88,7 @@ private:
     static void OnDeadline(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
                            void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
     static void OnUnderflow(pa_stream* stream, void* self);
     static void OnServerChange(pa_context* context, pa_subscription_event_type_t type,
                                std::uint32_t index, void* self);
@@ -92,6 +101,15 @@ private:
     template <typename Ready>
     bool WaitFor(Ready ready);
     void FollowDefaultSink();
+    // True when a rewrite waits for the server's read position, asked for now if a request
+    // waits that should be heard at once.
+    bool AskedForRewrite(pa_stream* stream);
+    // Renders and writes as much as the server asks for, unless a rewrite must come first (not
+    // looked at before the first block unless mayRewrite).
+    void Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite);
+    // Writes the stretch the server has not played yet over again, from kRewriteMargin after the
+    // read position it reported last.
+    void Rewrite(pa_stream* stream);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -103,6 +121,10 @@ private:
     bool answered_ = false;
     std::string defaultSink_;
     bool growsWhenDry_ = true;
+    // A rewrite waits for the server's read position (mainloop thread).
+    bool rewriteAsked_ = false;
+    // Made once, to hold the longest stretch rendered again: the audio thread allocates nothing.
+    std::vector<float> rewritten_;
     BlockSource& source_;
     // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
     bool priorityAsked_ = false;
