@@ -134,6 +134,19 @@ std::vector<float> PulledOutput::Pull(int frames) {
     return stereo;
 }
 
+std::vector<float> PulledOutput::PullAgain(int mostFrames) {
+    std::vector<float> stereo(std::size_t(mostFrames) * Mixer::kChannels);
+    std::lock_guard lock(mutex_);
+    const int frames = source_ != nullptr ? source_->RenderAgain(stereo.data(), mostFrames) : 0;
+    stereo.resize(std::size_t(frames) * Mixer::kChannels);
+    return stereo;
+}
+
+bool PulledOutput::UrgentRequestWaiting() {
+    std::lock_guard lock(mutex_);
+    return source_ != nullptr && source_->UrgentRequestWaiting();
+}
+
 std::vector<std::filesystem::path> TestSoundFonts() {
     std::vector<std::filesystem::path> candidates = {"/usr/share/sounds/sf2/TimGM6mb.sf2"};
     for (const std::filesystem::path& candidate : DefaultSoundFontCandidates()) {

@@ -49,6 +49,11 @@ public:
     // Interleaved stereo frames, rendered block by block as a device would ask for them;
     // silence until the engine has started the output.
     std::vector<float> Pull(int frames);
+    // What a backend that rewrites its server's queue asks for: the last frames pulled, rendered
+    // again with the requests waiting (at most mostFrames of them; empty when none can be), and
+    // whether a request waits that it would rewrite for.
+    std::vector<float> PullAgain(int mostFrames);
+    bool UrgentRequestWaiting();
     bool Started();
 
 private:

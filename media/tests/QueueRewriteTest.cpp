@@ -1,0 +1,113 @@
+// The mixer's rewrite of a long queued stretch: what a turn, an effect, a Stop or a Run changes
+// is rendered again from a few milliseconds after the ear, not left to the end of the queue.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "services/TActiveMovie.h"
+#include "testing/TestMedia.h"
+
+namespace media::test {
+namespace {
+
+constexpr int kRate = Mixer::kSampleRate;
+// What a server holds queued, and where its rewrite may begin: 100 ms, and 5 ms after the ear.
+constexpr int kQueuedFrames = kRate / 10;
+constexpr int kMarginFrames = kRate / 200;
+// The balance ramp that keeps a turn from clicking.
+constexpr int kRampFrames = 240;
+
+std::vector<float> Frames(const std::vector<float>& stereo, int from, int to) {
+    return {stereo.begin() + 2 * from, stereo.begin() + 2 * to};
+}
+
+class QueueRewriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteTestTune(directory.Path() / "back.mid");
+        WriteSineWave(directory.Path() / "beep.wav", 1000.0, 0.02, kRate);
+        beep = *pulled.engine->LoadEffect(directory.Path() / "beep.wav");
+    }
+
+    // The tune's note sounds fully left with a stretch queued behind it.
+    void PlayLeftAndQueue() {
+        movie.SetBalance(-10000);
+        movie.Run();
+        pulled.output->Pull(kQueuedFrames);
+    }
+    // The queued stretch rendered again, checked to begin within a block of the margin.
+    std::vector<float> RenderQueueAgain() {
+        EXPECT_TRUE(pulled.output->UrgentRequestWaiting());
+        const std::vector<float> again = pulled.output->PullAgain(kQueuedFrames - kMarginFrames);
+        const int frames = int(again.size() / 2);
+        EXPECT_LE(frames, kQueuedFrames - kMarginFrames);
+        EXPECT_GT(frames, kQueuedFrames - kMarginFrames - Mixer::kBlockFrames);
+        return again;
+    }
+
+    TemporaryWorkingDirectory directory;
+    PulledEngine pulled;
+    TActiveMovie movie{*pulled.engine};
+    AudioEngine::Effect beep{};
+};
+
+// A turn is heard from the start of the rewritten stretch: once its ramp is over, the ear it
+// left is silent and the other carries the tune, for the whole stretch.
+TEST_F(QueueRewriteTest, ATurnIsHeardFromTheMarginNotAfterTheQueue) {
+    PlayLeftAndQueue();
+    movie.SetBalance(10000);
+    const std::vector<float> again = RenderQueueAgain();
+    const std::vector<float> turned = Frames(again, kRampFrames, int(again.size() / 2));
+    EXPECT_EQ(ChannelRms(turned, 0), 0.0);
+    EXPECT_GT(ChannelRms(turned, 1), 0.001);
+    EXPECT_FALSE(pulled.output->UrgentRequestWaiting()) << "the turn was taken by the rewrite";
+}
+
+// An effect starts at the beginning of the rewritten stretch, over the tune.
+TEST_F(QueueRewriteTest, AnEffectStartsAtTheMargin) {
+    PlayLeftAndQueue();
+    pulled.engine->PlayEffect(beep, false);
+    const std::vector<float> again = RenderQueueAgain();
+    // The tune is fully left: the right ear hears only the effect, from its first block.
+    EXPECT_GT(ChannelRms(Frames(again, 0, Mixer::kBlockFrames), 1), 0.01);
+}
+
+// A Stop silences the rewritten stretch; a Run after a silent stretch starts the tune in it.
+TEST_F(QueueRewriteTest, StopAndRunAreHeardFromTheMargin) {
+    PlayLeftAndQueue();
+    movie.Stop();
+    EXPECT_TRUE(IsDigitalSilence(RenderQueueAgain()));
+
+    pulled.output->Pull(kQueuedFrames);
+    movie.Run();
+    const std::vector<float> again = RenderQueueAgain();
+    EXPECT_GT(ChannelRms(Frames(again, 0, kRate / 50), 0), 0.001)
+        << "the note at the tune's start is in the first 20 ms of the stretch";
+}
+
+// An effect that has been rendered to its end before the next is asked for is heard whole: the
+// next starts where it ended, as it would have without the rewrite.
+TEST_F(QueueRewriteTest, AnEffectThatEndedIsNotCutByTheNext) {
+    movie.Stop();
+    pulled.output->Pull(kMarginFrames);
+    pulled.engine->PlayEffect(beep, false);
+    pulled.output->Pull(kQueuedFrames - kMarginFrames);
+    pulled.engine->PlayEffect(beep, false);
+    const std::vector<float> again = pulled.output->PullAgain(kQueuedFrames - kMarginFrames);
+    // The first beep (20 ms) still plays from the margin; the rewrite begins after its end.
+    const int firstBeepEnd = kRate / 50 + Mixer::kFramesPerBuffer;
+    EXPECT_LE(int(again.size() / 2), kQueuedFrames - kMarginFrames - kRate / 50);
+    EXPECT_GT(int(again.size() / 2), kQueuedFrames - kMarginFrames - firstBeepEnd);
+    EXPECT_GT(ChannelRms(Frames(again, 0, Mixer::kBlockFrames * 2), 1), 0.01)
+        << "the second beep starts the rewritten stretch";
+}
+
+// A change of rate alone waits for the queue: the synthesiser cannot render the past again.
+TEST_F(QueueRewriteTest, ARateChangeIsNoCauseForARewrite) {
+    PlayLeftAndQueue();
+    movie.SetRate(2.0);
+    EXPECT_FALSE(pulled.output->UrgentRequestWaiting());
+}
+
+}  // namespace
+}  // namespace media::test
