@@ -54,8 +54,10 @@
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); a Run asked for before that waits in the requests and
 // starts the tune at its first block, at the balance and rate in force then. An effect's slot is
-// filled before the atomic count that publishes it grows. Nothing the audio thread reads is
-// changed or freed while the output runs, so the engine needs no output lock.
+// filled before the atomic count that publishes it grows; a play request's generation is drawn and
+// published in one compare-exchange, so of two callers' requests the newest is the one published.
+// Nothing the audio thread reads is changed or freed while the output runs, so the engine needs no
+// output lock.
 //
 // Destruction, in ~AudioEngine: the loader is joined first (a load still under way is waited
 // for: it may start the output), then the output (SDL stops calling back and the device closes;
