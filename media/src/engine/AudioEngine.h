@@ -9,8 +9,11 @@
 //          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
 //          RequestPlay / WaitUntilDone, AudioOutput::Start.
 //   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
-//          loader only to start the output or take or prepare a tune, never while the
-//          SoundFont loads); effectsMutex_ (effect loading, between window threads only).
+//          loader only to start the output, take a tune or install it, never while the
+//          SoundFont loads or the loader prepares a tune, so Run, Stop and the cue setters never
+//          wait for the disk; the window thread prepares under it only its own tune, when the
+//          SoundFont is already loaded); effectsMutex_ (effect loading, between window threads
+//          only).
 //          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
 //          output's thread, so no window call waits for an open or a reopen. Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
@@ -30,7 +33,9 @@
 //          (AudioOutput::Start): a Run starts no thread while those libraries load,
 //          since a thread's start waits for the dynamic loader, which they hold.
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
-//          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
+//          then takes a tune handed over meanwhile under loadMutex_, prepares it with the lock
+//          let go (a tune handed over during the preparation waits in its place, and is
+//          prepared next if this one is refused), and installs it under loadMutex_, or tells
 //          the tune's LateFailure why it will not play.
 // Output thread (SdlAudioOutput's own, from the first AudioOutput::Start to the engine's end):
 //   runs:  every SDL audio and libpulse call: the first open (the sound server's stream, or an
