@@ -19,7 +19,8 @@
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
 //          played while the sound libraries load starts the output's thread, and a
 //          thread's start waits for the dynamic loader meanwhile; so does an effect's first
-//          decoding (LoadEffect), which needs SDL.
+//          decoding (LoadEffect), which needs SDL. Decoding sets no SDL hint: SDL 2 keeps its
+//          hints without a lock, and the output thread reads them as it opens a device.
 // Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
 // at each Run until the tune is installed; TuneSynth::LoadTune, the tune's scan, the player
 // reading it and taking its first step, the samples of the presets it selects loaded and pinned,
