@@ -2,9 +2,12 @@
 // SDL's dummy device pulls blocks, for ThreadSanitizer to find any unguarded sharing.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -66,6 +69,71 @@ TEST(EngineRaceTest, RequestsWhileTheDevicePlays) {
     const auto start = std::chrono::steady_clock::now();
     effects.Play("short.wav", true);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20 + 500));
+}
+
+// SDL's hint functions, found in the SDL the engine opened (the test links no SDL).
+struct SdlHints {
+    using Callback = void (*)(void* userdata, const char* name, const char* oldValue,
+                              const char* newValue);
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    int (*reset)(const char*) = Find<int (*)(const char*)>("SDL_ResetHint");
+    void (*watch)(const char*, Callback,
+                  void*) = Find<void (*)(const char*, Callback, void*)>("SDL_AddHintCallback");
+    void (*unwatch)(const char*, Callback,
+                    void*) = Find<void (*)(const char*, Callback, void*)>("SDL_DelHintCallback");
+
+    template <typename Function>
+    Function Find(const char* name) {
+        return library != nullptr ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+    }
+};
+
+// Effects decoded and played on the window thread while the output's thread is in SDL (opening
+// the dummy device, then looking at it) write nothing into SDL's hints, a list SDL 2 keeps
+// without a lock. SDL calls a hint's watchers inside the call that changes it.
+TEST(EngineRaceTest, EffectsWriteNoSdlHintWhileTheOutputRuns) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    WriteSineWave(directory.Path() / "short.wav", 441.0, 0.02, 22050);
+    std::vector<unsigned char> truncated = ReadBytes(directory.Path() / "short.wav");
+    truncated.resize(truncated.size() / 2);
+    WriteBytes(directory.Path() / "truncated.wav", truncated);
+    auto engine = std::make_unique<AudioEngine>(TestSoundFonts(), std::make_unique<OutputThread>());
+    engine->WaitForSoundFont();  // SDL is loaded; no output thread runs yet
+    SdlHints hints;
+    ASSERT_NE(hints.reset, nullptr);
+    ASSERT_NE(hints.watch, nullptr);
+    ASSERT_NE(hints.unwatch, nullptr);
+    // The hint the decoder once set, back to SDL's default (as earlier tests may have set it),
+    // and watched; SDL calls the watcher at once with the current value.
+    constexpr const char* kHint = "SDL_WAVE_TRUNCATION";
+    hints.reset(kHint);
+    struct Watch {
+        std::atomic<bool> armed{false};
+        std::atomic<int> writes{0};
+    } watch;
+    const SdlHints::Callback counter = [](void* watched, const char*, const char*, const char*) {
+        Watch& w = *static_cast<Watch*>(watched);
+        if (w.armed.load()) {
+            ++w.writes;
+        }
+    };
+    hints.watch(kHint, counter, &watch);
+    watch.armed = true;
+    {
+        TActiveMovie movie(*engine);
+        WaveEffectPlayer effects(*engine);
+        movie.Run();  // starts the output's thread
+        for (int play = 0; play < 3; ++play) {
+            effects.Play("short.wav", true);
+            effects.Play("truncated.wav", false);
+        }
+        movie.Stop();
+    }
+    engine.reset();  // the output's thread has ended: the watch may go
+    hints.unwatch(kHint, counter, &watch);
+    EXPECT_EQ(watch.writes.load(), 0);
 }
 
 }  // namespace

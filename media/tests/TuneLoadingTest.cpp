@@ -6,10 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "FluidDebugLog.h"
 #include "files/FileBytes.h"
 #include "libraries/FluidSynthLibrary.h"
 #include "services/TActiveMovie.h"
@@ -352,6 +355,67 @@ TEST(TuneLoadingTest, RunBeforeTheSoundFontReturnsAtOnce) {
             EXPECT_NE(RunError(movie).find("it has no note"), std::string::npos);
         }
     }
+}
+
+// While the loading thread prepares the tune handed over before the SoundFont had loaded (held
+// here in the middle of it, where presets are pinned and their samples read from disk), Run,
+// Stop and the cue setters return within 20 ms, the player's as well as the engine's; the tune
+// plays once the preparation is over.
+TEST(TuneLoadingTest, RequestsNeverWaitForThePreparation) {
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    // Long enough that a call waiting for the preparation shows, short enough not to hang.
+    const auto holdLimit = std::chrono::seconds(2);
+    std::promise<void> handedOver;
+    std::shared_future<void> handedOverDone = handedOver.get_future().share();
+    std::atomic<bool> synthBuilt{false};
+    std::atomic<bool> holding{true};
+    std::promise<void> preparing;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // The preparation's first debug line, on the loading thread, holds it back.
+    FluidDebugLog log([&](const std::string&) {
+        if (synthBuilt.load() && holding.exchange(false)) {
+            preparing.set_value();
+            released.wait_for(holdLimit);
+        }
+    });
+    auto output = std::make_unique<PulledOutput>();
+    PulledOutput& pulled = *output;
+    AudioEngine engine(TestSoundFonts(), std::move(output),
+                       [&](const std::vector<std::filesystem::path>& candidates) {
+                           handedOverDone.wait_for(std::chrono::seconds(30));
+                           auto synth = std::make_unique<TuneSynth>(
+                               candidates.front(), Mixer::kSampleRate, SampleLoading::kOnlyUsed);
+                           synthBuilt = true;
+                           return synth;
+                       });
+    TActiveMovie movie(engine, "back.mid", {}, {});
+    movie.Run();
+    handedOver.set_value();
+    ASSERT_EQ(preparing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"engine Run", [&] { engine.Run(); }},
+        {"engine Stop", [&] { engine.Stop(); }},
+        {"engine SetBalance", [&] { engine.SetBalance(-5000); }},
+        {"engine SetRate", [&] { engine.SetRate(2.0); }},
+        {"player Stop", [&] { movie.Stop(); }},
+        {"player SetBalance", [&] { movie.SetBalance(5000); }},
+        {"player SetRate", [&] { movie.SetRate(0.5); }},
+        {"player Run", [&] { movie.Run(); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(engine.HasTune());
+    release.set_value();
+    engine.WaitForSoundFont();
+    EXPECT_TRUE(engine.HasTune());
+    EXPECT_FALSE(IsDigitalSilence(pulled.Pull(Mixer::kSampleRate / 2)));
 }
 
 // An engine asked to wait loads nothing until it is told to or a tune needs the SoundFont: the

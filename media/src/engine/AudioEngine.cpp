@@ -95,17 +95,30 @@ void AudioEngine::Load() {
     } catch (const std::exception& failure) {
         error = failure.what();
     }
-    std::lock_guard lock(loadMutex_);
-    loading_ = false;
-    loadedSynth_ = std::move(synth);
+    std::unique_lock lock(loadMutex_);
     std::optional<PendingTune> pending = std::exchange(pendingTune_, std::nullopt);
     if (!pending) {
         loadError_ = error;
-    } else if (loadedSynth_ == nullptr) {
+    } else if (synth == nullptr) {
         pending->lateFailure({"", error});
-    } else if (std::string refusal = InstallWithLoadedSynth(pending->tune); !refusal.empty()) {
-        pending->lateFailure({refusal, ""});
     }
+    // The preparation reads samples from disk: it runs with the lock let go, so that a Run or a
+    // tune handed over meanwhile never waits for it. A tune handed over meanwhile waits in
+    // pendingTune_ (loading_ stays true until the end) and is prepared next, if the last one was
+    // refused.
+    while (pending && synth != nullptr && !mixer_.HasTune()) {
+        lock.unlock();
+        const std::string refusal = synth->LoadTune(pending->tune);
+        lock.lock();
+        if (refusal.empty()) {
+            mixer_.InstallTune(std::move(synth));
+        } else {
+            pending->lateFailure({refusal, ""});
+        }
+        pending = std::exchange(pendingTune_, std::nullopt);
+    }
+    loadedSynth_ = std::move(synth);
+    loading_ = false;
     loadDone_.notify_all();
 }
 

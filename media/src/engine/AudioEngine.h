@@ -9,14 +9,18 @@
 //          reach the audio thread together), Mixer::InstallTune, EffectTrack::Add /
 //          RequestPlay / WaitUntilDone, AudioOutput::Start.
 //   locks: loadMutex_ (the hand-over between the tune and the SoundFont loader: held by the
-//          loader only to start the output or take or prepare a tune, never while the
-//          SoundFont loads); effectsMutex_ (effect loading, between window threads only).
+//          loader only to start the output, take a tune or install it, never while the
+//          SoundFont loads or the loader prepares a tune, so Run, Stop and the cue setters never
+//          wait for the disk; the window thread prepares under it only its own tune, when the
+//          SoundFont is already loaded); effectsMutex_ (effect loading, between window threads
+//          only).
 //          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
 //          output's thread, so no window call waits for an open or a reopen. Waits:
 //          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
 //          played while the sound libraries load starts the output's thread, and a
 //          thread's start waits for the dynamic loader meanwhile; so does an effect's first
-//          decoding (LoadEffect), which needs SDL.
+//          decoding (LoadEffect), which needs SDL. Decoding sets no SDL hint: SDL 2 keeps its
+//          hints without a lock, and the output thread reads them as it opens a device.
 // Tune preparation (reading at most 4 MB into its one form, ReadMidiTune, on the window thread
 // at each Run until the tune is installed; TuneSynth::LoadTune, the tune's scan, the player
 // reading it and taking its first step, the samples of the presets it selects loaded and pinned,
@@ -30,7 +34,9 @@
 //          (AudioOutput::Start): a Run starts no thread while those libraries load,
 //          since a thread's start waits for the dynamic loader, which they hold.
 //          Then the loader (LoadSynth by default): finds the SoundFont and builds the TuneSynth;
-//          then, under loadMutex_, prepares and installs a tune handed over meanwhile, or tells
+//          then takes a tune handed over meanwhile under loadMutex_, prepares it with the lock
+//          let go (a tune handed over during the preparation waits in its place, and is
+//          prepared next if this one is refused), and installs it under loadMutex_, or tells
 //          the tune's LateFailure why it will not play.
 // Output thread (OutputThread's own, from the first AudioOutput::Start to the engine's end):
 //   runs:  every call of the backends (output/backends/) outside their audio callbacks: the
@@ -55,8 +61,10 @@
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); a Run asked for before that waits in the requests and
 // starts the tune at its first block, at the balance and rate in force then. An effect's slot is
-// filled before the atomic count that publishes it grows. Nothing the audio thread reads is
-// changed or freed while the output runs, so the engine needs no output lock.
+// filled before the atomic count that publishes it grows; a play request's generation is drawn and
+// published in one compare-exchange, so of two callers' requests the newest is the one published.
+// Nothing the audio thread reads is changed or freed while the output runs, so the engine needs no
+// output lock.
 //
 // Destruction, in ~AudioEngine: the loader is joined first (a load still under way is waited
 // for: it may start the output), then the output (the backend stops pulling and closes;

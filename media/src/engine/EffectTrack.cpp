@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace media {
 
@@ -16,7 +17,8 @@ constexpr std::chrono::milliseconds kWaitPoll{1};
 
 }  // namespace
 
-EffectTrack::EffectTrack(int fadeFrames) : fadeFrames_(fadeFrames) {}
+EffectTrack::EffectTrack(int fadeFrames, std::function<void()> beforePublish)
+    : fadeFrames_(fadeFrames), beforePublish_(std::move(beforePublish)) {}
 
 std::optional<std::size_t> EffectTrack::Add(std::vector<float> stereo) {
     const std::size_t index = effectCount_.load(std::memory_order_relaxed);
@@ -30,10 +32,19 @@ std::optional<std::size_t> EffectTrack::Add(std::vector<float> stereo) {
 }
 
 std::uint64_t EffectTrack::RequestPlay(std::size_t index) {
-    const std::uint64_t generation = nextGeneration_.fetch_add(1) + 1;
     // Out of range (kIndexMask) plays nothing: no slot reaches that far.
     const std::uint64_t slot = index < kCapacity ? index : kIndexMask;
-    request_.store((generation << kIndexBits) | slot, std::memory_order_release);
+    // The generation is drawn and published in one step: a request drawn apart from its store
+    // could land after a newer one and hide it, whose waiter would then wait out its timeout.
+    std::uint64_t published = request_.load(std::memory_order_relaxed);
+    std::uint64_t generation = 0;
+    do {
+        generation = (published >> kIndexBits) + 1;
+        if (beforePublish_) {
+            beforePublish_();
+        }
+    } while (!request_.compare_exchange_weak(published, (generation << kIndexBits) | slot,
+                                             std::memory_order_release, std::memory_order_relaxed));
     return generation;
 }
 

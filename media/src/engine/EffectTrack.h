@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,14 +23,17 @@ public:
     // Far more than the programs load; a play request carries the index in 16 bits.
     static constexpr std::size_t kCapacity = 256;
 
-    explicit EffectTrack(int fadeFrames);
+    // `beforePublish`, when given, is called by RequestPlay between drawing a generation and
+    // publishing it: tests hold one caller there to let another request overtake it.
+    explicit EffectTrack(int fadeFrames, std::function<void()> beforePublish = {});
 
     // One thread at a time (the caller serialises): stores interleaved stereo samples; returns
     // their index, or nothing when the table is full.
     std::optional<std::size_t> Add(std::vector<float> stereo);
 
-    // Window thread: asks for the effect to start with the next block; returns its generation.
-    // An index that was never returned by Add plays nothing.
+    // Window threads (two may call at once): asks for the effect to start with the next block;
+    // returns its generation, newer than every one returned before. An index that was never
+    // returned by Add plays nothing.
     std::uint64_t RequestPlay(std::size_t index);
     // Window thread: waits until that generation has finished or been cut off, or the timeout.
     bool WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout);
@@ -68,12 +72,12 @@ private:
     static bool MixVoice(Voice& voice, float* stereo, int frames, float startGain, float gainStep);
 
     int fadeFrames_;
+    std::function<void()> beforePublish_;
     std::array<std::unique_ptr<const std::vector<float>>, kCapacity> effects_;
     std::atomic<std::size_t> effectCount_{0};
 
-    // Generation in the high bits, effect index in the low 16.
+    // Generation in the high bits, effect index in the low 16; always the newest request.
     std::atomic<std::uint64_t> request_{0};
-    std::atomic<std::uint64_t> nextGeneration_{0};
 
     // Audio thread only.
     std::uint64_t startedRequest_ = 0;

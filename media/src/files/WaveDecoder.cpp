@@ -49,8 +49,9 @@ bool ChunksFitTheFile(const std::vector<unsigned char>& bytes) {
 
 std::vector<float> DecodeWave(const std::filesystem::path& path) {
     sdl::Load();
-    // A truncated file is refused rather than played in part; the environment may still override.
-    sdl::SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    // A truncated file is refused rather than played in part, by ChunksFitTheFile: not through
+    // SDL's truncation hint, whose list SDL 2 keeps without a lock while the output's thread
+    // may be opening a device, which reads it.
     // An effect lasts seconds; a file far larger than that is not read into memory at all.
     constexpr std::uintmax_t kLargestFile = 64 * 1024 * 1024;
     std::error_code error;

@@ -23,7 +23,6 @@
     X(SDL_BuildAudioCVT)         \
     X(SDL_ConvertAudio)          \
     X(SDL_RWFromConstMem)        \
-    X(SDL_SetHint)               \
     X(SDL_GetError)
 
 namespace media::sdl {
