@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +115,20 @@ private:
 
     std::string folder_;
     pid_t pid_ = -1;
+
+public:
+    // A server that hangs: its socket takes connections and never answers, until closed.
+    int Hang() {
+        std::filesystem::remove(folder_ + "/native");
+        const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = folder_ + "/native";
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(listening, 16);
+        return listening;
+    }
 };
 
 // Counts the blocks rendered and keeps the latest balance, from the audio thread.
@@ -128,6 +144,31 @@ public:
 private:
     std::atomic<long> blocks_{0};
     std::atomic<int> balance_{0};
+};
+
+// The longest wait between two blocks since the last reset, from the audio thread.
+class BlockGaps : public MixerObserver {
+public:
+    void BlockRendered(int, int, double) override {
+        const long now = Clock::now().time_since_epoch().count();
+        const long last = last_.exchange(now);
+        if (last != 0 && now - last > longest_.load()) {
+            longest_.store(now - last);
+        }
+    }
+    void Reset() {
+        last_.store(Clock::now().time_since_epoch().count());
+        longest_.store(0);
+    }
+    // Up to now: a wait still going on counts too.
+    Clock::duration Longest() const {
+        const long now = Clock::now().time_since_epoch().count();
+        return Clock::duration(std::max(longest_.load(), now - last_.load()));
+    }
+
+private:
+    std::atomic<long> last_{0};
+    std::atomic<long> longest_{0};
 };
 
 bool WaitForDriver(OutputThread& output, const std::string& name, Clock::duration patience) {
@@ -171,7 +212,7 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
 
     server.Kill();
     // The loss is looked for every 100 ms; the stream notices it at once. Before the silent
-    // output starts, SDL's drivers are probed for another output, several times slower under
+    // output is named, SDL's drivers are probed for another output, several times slower under
     // ThreadSanitizer, where the test hunts races, not time.
 #ifndef __SANITIZE_THREAD__
     ASSERT_TRUE(WaitForDriver(output, "silent", 2s));
@@ -207,6 +248,43 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     }
     EXPECT_GE(blocks.Blocks(), playingFrom + 10) << "the server's device feeds the mixer";
     EXPECT_EQ(blocks.Balance(), 500) << "the balance carried over";
+    movie.Stop();
+}
+
+// A server that hangs after the output was lost holds up every attempt to find it again for a
+// second and more; the mixer is pulled all the while, by the silent output from the moment the
+// loss is seen, so that waited effects and the tune's progress go on.
+TEST(ServerRecoveryTest, AHungServerLeavesTheMixerPulled) {
+    if (!HavePulseAudio()) {
+        GTEST_SKIP() << "pulseaudio is not installed";
+    }
+    PrivateServer server;
+    server.Start();
+    unsetenv("SDL_AUDIODRIVER");
+    TemporaryWorkingDirectory directory;
+    WriteTestTune(directory.Path() / "back.mid");
+    BlockGaps gaps;
+    auto owned = std::make_unique<OutputThread>();
+    OutputThread& output = *owned;
+    AudioEngine engine(TestSoundFonts(), std::move(owned));
+    engine.SetObserver(&gaps);
+    TActiveMovie movie(engine);
+    movie.Run();
+    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
+
+    server.Kill();
+    const int hung = server.Hang();
+    gaps.Reset();
+    std::this_thread::sleep_for(2s);
+    const Clock::duration longest = gaps.Longest();
+    // Closing the socket answers the attempts still waiting, so the engine can end.
+    close(hung);
+    // The silent output's blocks are 10.7 ms apart; a wait for the hung server would be 500 ms
+    // at least.
+    EXPECT_LT(longest, 250ms)
+        << "the mixer waited "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+        << " ms for a block";
     movie.Stop();
 }
 
