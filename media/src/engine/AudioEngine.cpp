@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -18,6 +19,13 @@
 #include "synth/SoundFontLocator.h"
 
 namespace media {
+
+namespace {
+
+// More than any queue a server is asked to hold: a figure beyond it is not waited for.
+constexpr std::chrono::microseconds kLongestQueueWait{300000};
+
+}  // namespace
 
 std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& candidates) {
     // Here, on the loading thread, rather than before the window shows.
@@ -221,7 +229,14 @@ void AudioEngine::PlayEffect(const Effect& effect, bool wait) {
     }
     // The timeout only matters if the output stalls: a wait never hangs the window for good.
     const auto length = std::chrono::milliseconds(effect.frames * 1000 / Mixer::kSampleRate);
-    mixer_.Effects().WaitUntilDone(generation, length + std::chrono::seconds(1));
+    if (mixer_.Effects().WaitUntilDone(generation, length + std::chrono::seconds(1))) {
+        // Handed over in full: its end is heard once what the sound server holds ahead of it
+        // has played, which with a long queue is a tenth of a second and more.
+        const std::chrono::microseconds queued = output_->QueuedLatency();
+        if (queued.count() > 0) {
+            std::this_thread::sleep_for(std::min(queued, kLongestQueueWait));
+        }
+    }
 }
 
 }  // namespace media

@@ -16,7 +16,8 @@
 //          only).
 //          AudioOutput::Start takes no lock: it reads an atomic and, the first time, starts the
 //          output's thread, so no window call waits for an open or a reopen. Waits:
-//          WaitUntilDone polls an atomic (at most the effect's length plus a second); an effect
+//          WaitUntilDone polls an atomic (at most the effect's length plus a second), then
+//          sleeps for what the server holds ahead of the effect's end; an effect
 //          played while the sound libraries load starts the output's thread, and a
 //          thread's start waits for the dynamic loader meanwhile; so does an effect's first
 //          decoding (LoadEffect), which needs SDL. Decoding sets no SDL hint: SDL 2 keeps its
@@ -51,7 +52,10 @@
 // Audio thread (libpulse's mainloop thread for the server's stream, which also moves the stream
 // to a new default output; SDL's callback; the silent pacer's thread while no device plays; or
 // the test's PulledOutput::Pull):
-//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect.
+//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect;
+//          for the server's stream also Mixer::UrgentRequestWaiting and RenderAgain, which mix
+//          the stretch the server still holds again from the block after its read position
+//          (the tune kept from its first rendering, or rendered anew after a Run).
 //   calls: nothing of the window's; FluidSynth's log only counts there.
 //   locks: none of ours (libpulse holds its own mainloop lock around its callbacks, which the
 //          output thread takes only for a moment). It takes the latest requests (transport,
@@ -164,7 +168,8 @@ public:
     };
     std::optional<Effect> LoadEffect(const std::filesystem::path& file);
     // Cuts off the effect playing and starts this one; with wait, returns once it has been
-    // handed to the device in full, or cut off by a newer one.
+    // handed to the device in full and what the device held ahead of its end has played, or
+    // once it has been cut off by a newer one.
     void PlayEffect(const Effect& effect, bool wait);
 
     // Null (the default) for none; see MixerObserver.

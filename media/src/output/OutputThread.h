@@ -55,7 +55,7 @@ public:
     // be had), as last seen by the output's thread; waits for the first open.
     std::string DriverName();
     // What the sound server holds queued ahead of the ear; negative when no server reports it.
-    std::chrono::microseconds QueuedLatency();
+    std::chrono::microseconds QueuedLatency() override;
 
 private:
     // The output's thread: the first open, then a watch on the device until the output ends.
