@@ -1,8 +1,9 @@
 # The programs heard through the real screen reader: what Orca says, unprompted and on command.
+import re
 import time
 
 import grid
-from harness import wait_until
+from harness import GAME_TITLE_EN, GUIDE_TITLE_EN, wait_until
 from orca_reader import ScreenReaderTestCase
 
 LOSS_MESSAGE = "You Lose. Please try again."
@@ -11,6 +12,13 @@ GUIDE_PAGES = [
     ("ズモの位置による聞こえ方", "左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。"),
     ("ズモとの距離による音の聞こえ方", "左のバーを動かしてどのようにズモ探知機の音が聞こえるか試して下さい。"),
 ]
+
+
+ENGLISH = {"LANG": "en_US.UTF-8"}
+LOSS_MESSAGE_EN = "You lose! Press F5 to play again."
+GUIDE_FIRST_PAGE_EN = ("Basic controls", "Zumo has fled into a world where eyes are no use.")
+# Kana, kanji and the full-width forms: what espeak-ng cannot say in an English voice.
+JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
 
 
 class GameScreenReaderTest(ScreenReaderTestCase):
@@ -90,3 +98,59 @@ class GuideScreenReaderTest(ScreenReaderTestCase):
             self.desktop.key(key)
             self.orca.wait_for_speech(GUIDE_PAGES[page][0], mark)
             self.orca.wait_for_speech(GUIDE_PAGES[page][1], mark)
+
+
+class EnglishScreenReaderTest(ScreenReaderTestCase):
+    """Both programs under an English locale: everything Orca says is English."""
+
+    def assert_nothing_japanese_said(self):
+        said = [line for line in self.orca.spoken() if JAPANESE.search(line)]
+        self.assertEqual(said, [], "Japanese in the speech")
+
+    def test_game_is_spoken_in_english(self):
+        # The title, the status bar, an option with its mark and the loss, all in English.
+        mark = self.orca.mark()
+        game = self.start_game(title=GAME_TITLE_EN, **ENGLISH)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        self.desktop.key("F5")
+        position = wait_until(lambda: GameScreenReaderTest.position(self, game), 15,
+                              "coordinates in the status bar")
+
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=1)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        time.sleep(1.0)
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=2)
+        self.orca.wait_for_speech(grid.coordinate_texts(position)[1], mark)
+
+        mark = self.orca.mark()
+        self.desktop.key("F10")
+        self.orca.wait_for_speech("Game", mark)
+        self.desktop.key("Right")
+        self.orca.wait_for_speech("Options", mark)
+        self.desktop.key("Down")
+        self.orca.wait_for_speech("Zumo Movement", mark)
+        self.desktop.key("Right")
+        said = self.orca.wait_for_speech("Still", mark)
+        self.assertTrue(any("Still" in line and "checked" in line for line in said)
+                        or any("checked" in line for line in said), said)
+        self.desktop.key("Escape", "Escape", "Escape")
+
+        position = GameScreenReaderTest.position(self, game)
+        mark = self.orca.mark()
+        for key in grid.plan(position, grid.PLAYER):
+            self.desktop.key(key)
+        self.orca.wait_for_speech(LOSS_MESSAGE_EN, mark)
+        self.assert_nothing_japanese_said()
+
+    def test_guide_first_page_is_spoken_in_english(self):
+        mark = self.orca.mark()
+        self.start_guide(title=GUIDE_TITLE_EN, **ENGLISH)
+        title, body = GUIDE_FIRST_PAGE_EN
+        self.orca.wait_for_speech(GUIDE_TITLE_EN, mark)
+        self.orca.wait_for_speech(title, mark)
+        said = self.orca.wait_for_speech(body, mark)
+        self.assertTrue(any("Next" in line for line in said), "the focused button: %r" % said)
+        self.assert_nothing_japanese_said()

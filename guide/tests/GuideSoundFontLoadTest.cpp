@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "engine/AudioEngine.h"
 #include "GuideWindowFixture.h"
-#include "services/TActiveMovie.h"
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
+#include "engine/AudioEngine.h"
+#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace guide::testing {

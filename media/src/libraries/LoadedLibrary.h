@@ -54,8 +54,7 @@ const Table& LoadOnce(const char* library, void (*find)(LoadedLibrary&, Table&),
         return result;
     }();
     if (!loaded.error.empty()) {
-        throw MediaError(std::string(what) + " could not be loaded (" + loaded.error +
-                         "). Install the Debian package " + package + ".");
+        throw MediaError(messages::kLibraryNotLoaded, {what, loaded.error, package});
     }
     return loaded.table;
 }

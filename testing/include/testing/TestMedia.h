@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/AudioEngine.h"
-#include "output/AudioOutput.h"
 #include "engine/Mixer.h"
+#include "output/AudioOutput.h"
 
 namespace media::test {
 
