@@ -21,14 +21,19 @@ GUIDE_FIRST_PAGE_EN = ("Basic controls", "Zumo has fled into a world where eyes 
 JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
 
 
+def status_panels(game):
+    return [node["name"] for node in game.tree() if node["role"] == "label"]
+
+
+def shown_position(game):
+    panels = status_panels(game)
+    return grid.parse_coordinates(panels[1], panels[2]) if len(panels) == 4 else None
+
+
 class GameScreenReaderTest(ScreenReaderTestCase):
 
-    def panels(self, game):
-        return [node["name"] for node in game.tree() if node["role"] == "label"]
-
     def position(self, game):
-        panels = self.panels(game)
-        return grid.parse_coordinates(panels[1], panels[2]) if len(panels) == 4 else None
+        return shown_position(game)
 
     def start_round(self):
         """The game, focused and announced by Orca, with a round started; its position."""
@@ -113,7 +118,7 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         game = self.start_game(title=GAME_TITLE_EN, **ENGLISH)
         self.orca.wait_for_speech(GAME_TITLE_EN, mark)
         self.desktop.key("F5")
-        position = wait_until(lambda: GameScreenReaderTest.position(self, game), 15,
+        position = wait_until(lambda: shown_position(game), 15,
                               "coordinates in the status bar")
 
         time.sleep(0.5)
@@ -125,6 +130,7 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         self.orca_command("KP_Enter", times=2)
         self.orca.wait_for_speech(grid.coordinate_texts(position)[1], mark)
 
+        self.orca.settle()
         mark = self.orca.mark()
         self.desktop.key("F10")
         self.orca.wait_for_speech("Game", mark)
@@ -133,12 +139,17 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         self.desktop.key("Down")
         self.orca.wait_for_speech("Zumo Movement", mark)
         self.desktop.key("Right")
-        said = self.orca.wait_for_speech("Still", mark)
-        self.assertTrue(any("Still" in line and "checked" in line for line in said)
-                        or any("checked" in line for line in said), said)
+        self.orca.wait_for_speech("Still", mark)
+        # Orca's "where am I" (keypad Enter) says the focused item with its mark: a radio
+        # button, selected.
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.desktop.key("KP_Enter")
+        said = self.orca.wait_for_speech("selected", mark)
+        self.assertTrue(any("Still radio button" in line for line in said), said)
         self.desktop.key("Escape", "Escape", "Escape")
 
-        position = GameScreenReaderTest.position(self, game)
+        position = shown_position(game)
         mark = self.orca.mark()
         for key in grid.plan(position, grid.PLAYER):
             self.desktop.key(key)

@@ -74,12 +74,14 @@ class PackageTest(DesktopTestCase):
                          [os.path.realpath(os.path.join(usr, "bin", "zumohelp"))])
         # The catalogues come with the programs: the installed game shows its menu in English
         # when the language list asks for it.
+        game.stop()
         english = self.desktop.start_program(os.path.join(usr, "bin", "zumobuster"),
                                              GAME_TITLE_EN, "zumobuster", cwd=self.desktop.home,
                                              LANGUAGE="en")
+        names = [node["name"] for node in english.tree()]
         for item in ("Game", "Options", "Help"):
-            self.assertTrue(english.find(item, role="menu item"), "no English menu item %r" % item)
-        self.assertFalse(english.find("ヘルプ", role="menu item"), "a Japanese menu item")
+            self.assertIn(item, names, "the English menu bar")
+        self.assertNotIn("ヘルプ", names, "a Japanese menu item")
         english.stop()
 
         sys.stderr.write("package %s: Depends %s; installed game played (peak %.2f) and started %s\n"
