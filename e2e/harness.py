@@ -29,6 +29,9 @@ ARTIFACTS = os.environ.get("ZUMO_E2E_ARTIFACTS", os.path.join("/tmp", "zumo-e2e"
 
 GAME_TITLE = "ズモバスタ－"
 GUIDE_TITLE = "ズモ抹殺の手引き"
+# The same windows under an English locale.
+GAME_TITLE_EN = "ZumoBuster"
+GUIDE_TITLE_EN = "How to Play ZumoBuster"
 
 
 class Timeout(AssertionError):
@@ -404,10 +407,10 @@ class DesktopTestCase(unittest.TestCase):
         else:
             shutil.rmtree(self.folder, ignore_errors=True)
 
-    def start_game(self, cwd=None, **extra_env):
-        return self.desktop.start_program(os.path.join(BIN_DIR, "zumobuster"), GAME_TITLE,
+    def start_game(self, cwd=None, title=GAME_TITLE, **extra_env):
+        return self.desktop.start_program(os.path.join(BIN_DIR, "zumobuster"), title,
                                           "zumobuster", cwd=cwd, **extra_env)
 
-    def start_guide(self, cwd=None, **extra_env):
-        return self.desktop.start_program(os.path.join(BIN_DIR, "zumohelp"), GUIDE_TITLE,
+    def start_guide(self, cwd=None, title=GUIDE_TITLE, **extra_env):
+        return self.desktop.start_program(os.path.join(BIN_DIR, "zumohelp"), title,
                                           "zumohelp", cwd=cwd, **extra_env)

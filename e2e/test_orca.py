@@ -1,8 +1,9 @@
 # The programs heard through the real screen reader: what Orca says, unprompted and on command.
+import re
 import time
 
 import grid
-from harness import wait_until
+from harness import GAME_TITLE_EN, GUIDE_TITLE_EN, wait_until
 from orca_reader import ScreenReaderTestCase
 
 LOSS_MESSAGE = "You Lose. Please try again."
@@ -13,14 +14,26 @@ GUIDE_PAGES = [
 ]
 
 
+ENGLISH = {"LANG": "en_US.UTF-8"}
+LOSS_MESSAGE_EN = "You lose! Press F5 to play again."
+GUIDE_FIRST_PAGE_EN = ("Basic controls", "Zumo has fled into a world where eyes are no use.")
+# Kana, kanji and the full-width forms: what espeak-ng cannot say in an English voice.
+JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
+
+
+def status_panels(game):
+    return [node["name"] for node in game.tree() if node["role"] == "label"]
+
+
+def shown_position(game):
+    panels = status_panels(game)
+    return grid.parse_coordinates(panels[1], panels[2]) if len(panels) == 4 else None
+
+
 class GameScreenReaderTest(ScreenReaderTestCase):
 
-    def panels(self, game):
-        return [node["name"] for node in game.tree() if node["role"] == "label"]
-
     def position(self, game):
-        panels = self.panels(game)
-        return grid.parse_coordinates(panels[1], panels[2]) if len(panels) == 4 else None
+        return shown_position(game)
 
     def start_round(self):
         """The game, focused and announced by Orca, with a round started; its position."""
@@ -90,3 +103,65 @@ class GuideScreenReaderTest(ScreenReaderTestCase):
             self.desktop.key(key)
             self.orca.wait_for_speech(GUIDE_PAGES[page][0], mark)
             self.orca.wait_for_speech(GUIDE_PAGES[page][1], mark)
+
+
+class EnglishScreenReaderTest(ScreenReaderTestCase):
+    """Both programs under an English locale: everything Orca says is English."""
+
+    def assert_nothing_japanese_said(self):
+        said = [line for line in self.orca.spoken() if JAPANESE.search(line)]
+        self.assertEqual(said, [], "Japanese in the speech")
+
+    def test_game_is_spoken_in_english(self):
+        # The title, the status bar, an option with its mark and the loss, all in English.
+        mark = self.orca.mark()
+        game = self.start_game(title=GAME_TITLE_EN, **ENGLISH)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        self.desktop.key("F5")
+        position = wait_until(lambda: shown_position(game), 15,
+                              "coordinates in the status bar")
+
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=1)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        time.sleep(1.0)
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=2)
+        self.orca.wait_for_speech(grid.coordinate_texts(position)[1], mark)
+
+        self.orca.settle()
+        mark = self.orca.mark()
+        self.desktop.key("F10")
+        self.orca.wait_for_speech("Game", mark)
+        self.desktop.key("Right")
+        self.orca.wait_for_speech("Options", mark)
+        self.desktop.key("Down")
+        self.orca.wait_for_speech("Zumo Movement", mark)
+        self.desktop.key("Right")
+        self.orca.wait_for_speech("Still", mark)
+        # Orca's "where am I" (keypad Enter) says the focused item with its mark: a radio
+        # button, selected.
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.desktop.key("KP_Enter")
+        said = self.orca.wait_for_speech("selected", mark)
+        self.assertTrue(any("Still radio button" in line for line in said), said)
+        self.desktop.key("Escape", "Escape", "Escape")
+
+        position = shown_position(game)
+        mark = self.orca.mark()
+        for key in grid.plan(position, grid.PLAYER):
+            self.desktop.key(key)
+        self.orca.wait_for_speech(LOSS_MESSAGE_EN, mark)
+        self.assert_nothing_japanese_said()
+
+    def test_guide_first_page_is_spoken_in_english(self):
+        mark = self.orca.mark()
+        self.start_guide(title=GUIDE_TITLE_EN, **ENGLISH)
+        title, body = GUIDE_FIRST_PAGE_EN
+        self.orca.wait_for_speech(GUIDE_TITLE_EN, mark)
+        self.orca.wait_for_speech(title, mark)
+        said = self.orca.wait_for_speech(body, mark)
+        self.assertTrue(any("Next" in line for line in said), "the focused button: %r" % said)
+        self.assert_nothing_japanese_said()

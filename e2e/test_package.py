@@ -5,8 +5,8 @@ import subprocess
 import sys
 
 import capture
-from harness import (BUILD_DIR, GAME_TITLE, DesktopTestCase, end_process, session_processes,
-                     wait_until)
+from harness import (BUILD_DIR, GAME_TITLE, GAME_TITLE_EN, DesktopTestCase, end_process,
+                     session_processes, wait_until)
 
 
 def run(*argv, **kwargs):
@@ -72,6 +72,18 @@ class PackageTest(DesktopTestCase):
             self.addCleanup(end_process, pid)
         self.assertEqual([exe for _, exe in guides],
                          [os.path.realpath(os.path.join(usr, "bin", "zumohelp"))])
+        # The catalogues come with the programs: the installed game shows its menu in English
+        # when the language list asks for it.
+        game.stop()
+        english = self.desktop.start_program(os.path.join(usr, "bin", "zumobuster"),
+                                             GAME_TITLE_EN, "zumobuster", cwd=self.desktop.home,
+                                             LANGUAGE="en")
+        names = [node["name"] for node in english.tree()]
+        for item in ("Game", "Options", "Help"):
+            self.assertIn(item, names, "the English menu bar")
+        self.assertNotIn("ヘルプ", names, "a Japanese menu item")
+        english.stop()
+
         sys.stderr.write("package %s: Depends %s; installed game played (peak %.2f) and started %s\n"
                          % (os.path.basename(deb), depends.strip(), capture.peak(left, right),
                             guides[0][1]))

@@ -1,6 +1,7 @@
 // ZumoBuster: a game played by ear. Opens the game window and serves it until it is closed.
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
+#include "desktop/Language.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/SessionEnd.h"
 #include "desktop/ToolkitArguments.h"
@@ -13,9 +14,11 @@
 
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
+    desktop::ErrorBoxApplication app(arguments.argc(), arguments.argv());
+    // Before any text is made: every one of them is in the language of the player's locale.
+    desktop::UseEnvironmentLanguage();
     // The title names the program to the user and heads every error box.
-    desktop::ErrorBoxApplication app(arguments.argc(), arguments.argv(),
-                                     QStringLiteral("ズモバスター"));
+    app.setTitle(QCoreApplication::translate("GameWindow", "ZumoBuster", "program name"));
     app.setFont(desktop::WindowFont());
     app.setWindowIcon(desktop::ProgramIcon(desktop::embedded::MainIcon));
 

@@ -1,6 +1,7 @@
 // ZumoHelp: the game's interactive guide, a program of its own that takes no arguments.
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
+#include "desktop/Language.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/SessionEnd.h"
 #include "desktop/ToolkitArguments.h"
@@ -12,9 +13,11 @@
 
 int main(int argc, char** argv) {
     desktop::ToolkitArguments arguments(argc, argv);
+    desktop::ErrorBoxApplication application(arguments.argc(), arguments.argv());
+    // Before any text is made: every one of them is in the language of the player's locale.
+    desktop::UseEnvironmentLanguage();
     // The title names the program to the user and heads every error box.
-    desktop::ErrorBoxApplication application(arguments.argc(), arguments.argv(),
-                                             QStringLiteral("ズモバスターヘルプ"));
+    application.setTitle(QCoreApplication::translate("GuideWindow", "ZumoHelp", "program name"));
     application.setFont(desktop::WindowFont());
     // The yellow question mark.
     application.setWindowIcon(desktop::ProgramIcon(desktop::embedded::GuideIcon));

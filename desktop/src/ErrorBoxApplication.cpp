@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <exception>
 
+#include "desktop/ErrorText.h"
+
 namespace desktop {
 
 ErrorBoxApplication::ErrorBoxApplication(int& argc, char** argv, const QString& title)
@@ -25,9 +27,9 @@ bool ErrorBoxApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        report(QString::fromUtf8(error.what()));
+        report(ErrorText(error));
     } catch (...) {
-        report(QStringLiteral("Unknown error"));
+        report(QCoreApplication::translate("ErrorBox", "Unknown error"));
     }
     return true;
 }
@@ -47,7 +49,7 @@ void ReportErrors(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        application->report(QString::fromUtf8(error.what()));
+        application->report(ErrorText(error));
     }
 }
 
@@ -56,12 +58,13 @@ void ReportErrorLater(const std::string& text) {
     if (application == nullptr) {
         return;
     }
-    // A queued call is safe from any thread and runs on the thread the application lives on.
+    // A queued call is safe from any thread and runs on the thread the application lives on;
+    // the text is translated there.
     QMetaObject::invokeMethod(
         application,
-        [message = QString::fromStdString(text)] {
+        [text] {
             if (auto* boxes = dynamic_cast<ErrorBoxApplication*>(QCoreApplication::instance())) {
-                boxes->report(message);
+                boxes->report(ErrorText(text));
             }
         },
         Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 #include "game/MainMenu.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <initializer_list>
 
 #include "desktop/AccessibleRadioItem.h"
@@ -49,18 +50,18 @@ void MakeExclusive(QMenu& menu, std::initializer_list<QAction*> items) {
 
 MainMenuItems BuildMainMenu(QMenuBar& bar) {
     MainMenuItems m;
-    m.K1 = AddMenu(bar, "K1", QStringLiteral("システム"));
-    m.K2 = AddCommand(*m.K1, "K2", QStringLiteral("ゲーム開始"));
+    m.K1 = AddMenu(bar, "K1", QCoreApplication::translate("GameMenu", "Game"));
+    m.K2 = AddCommand(*m.K1, "K2", QCoreApplication::translate("GameMenu", "Start Game"));
     m.K2->setShortcut(QKeySequence(Qt::Key_F5));
-    m.Exit1 = AddCommand(*m.K1, "Exit1", QStringLiteral("終了"));
+    m.Exit1 = AddCommand(*m.K1, "Exit1", QCoreApplication::translate("GameMenu", "Quit"));
     m.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    m.K3 = AddMenu(bar, "K3", QStringLiteral("オプション"));
+    m.K3 = AddMenu(bar, "K3", QCoreApplication::translate("GameMenu", "Options"));
 
-    m.K4 = AddMenu(*m.K3, "K4", QStringLiteral("ズモの移動"));
-    m.K6 = AddRadioItem(*m.K4, "K6", QStringLiteral("動かない"), true);
-    m.K7 = AddRadioItem(*m.K4, "K7", QStringLiteral("ちょっぴり動く"), false);
-    m.K8 = AddRadioItem(*m.K4, "K8", QStringLiteral("迫り来る"), false);
+    m.K4 = AddMenu(*m.K3, "K4", QCoreApplication::translate("GameMenu", "Zumo Movement"));
+    m.K6 = AddRadioItem(*m.K4, "K6", QCoreApplication::translate("GameMenu", "Still"), true);
+    m.K7 = AddRadioItem(*m.K4, "K7", QCoreApplication::translate("GameMenu", "Slow"), false);
+    m.K8 = AddRadioItem(*m.K4, "K8", QCoreApplication::translate("GameMenu", "Fast"), false);
     // Drawn as radio items like the other groups. The group may be left without a mark, so it
     // never decides the marks: the movement handlers set all three themselves.
     auto* movement = new QActionGroup(m.K4);
@@ -69,23 +70,27 @@ MainMenuItems BuildMainMenu(QMenuBar& bar) {
         movement->addAction(item);
     }
 
-    m.K5 = AddMenu(*m.K3, "K5", QStringLiteral("ズモの座標表示"));
-    m.K9 = AddRadioItem(*m.K5, "K9", QStringLiteral("する"), true);
-    m.K12 = AddRadioItem(*m.K5, "K12", QStringLiteral("しない"), false);
+    m.K5 = AddMenu(*m.K3, "K5", QCoreApplication::translate("GameMenu", "Show Coordinates"));
+    m.K9 = AddRadioItem(*m.K5, "K9", QCoreApplication::translate("GameMenu", "On", "coordinates"),
+                        true);
+    m.K12 = AddRadioItem(*m.K5, "K12",
+                         QCoreApplication::translate("GameMenu", "Off", "coordinates"), false);
     MakeExclusive(*m.K5, {m.K9, m.K12});
 
-    m.K13 = AddMenu(*m.K3, "K13", QStringLiteral("弾のチャージ"));
-    m.K14 = AddRadioItem(*m.K13, "K14", QStringLiteral("不要"), true);
-    m.K15 = AddRadioItem(*m.K13, "K15", QStringLiteral("必要"), false);
+    m.K13 = AddMenu(*m.K3, "K13", QCoreApplication::translate("GameMenu", "Charged Shot"));
+    m.K14 = AddRadioItem(*m.K13, "K14",
+                         QCoreApplication::translate("GameMenu", "Off", "charged shot"), true);
+    m.K15 = AddRadioItem(*m.K13, "K15",
+                         QCoreApplication::translate("GameMenu", "On", "charged shot"), false);
     MakeExclusive(*m.K13, {m.K14, m.K15});
 
-    m.K16 = AddMenu(*m.K3, "K16", QStringLiteral("音の大きさ"));
-    m.K17 = AddRadioItem(*m.K16, "K17", QStringLiteral("大きめ"), true);
-    m.K18 = AddRadioItem(*m.K16, "K18", QStringLiteral("普通"), false);
-    m.K19 = AddRadioItem(*m.K16, "K19", QStringLiteral("小さめ"), false);
+    m.K16 = AddMenu(*m.K3, "K16", QCoreApplication::translate("GameMenu", "Volume"));
+    m.K17 = AddRadioItem(*m.K16, "K17", QCoreApplication::translate("GameMenu", "Loud"), true);
+    m.K18 = AddRadioItem(*m.K16, "K18", QCoreApplication::translate("GameMenu", "Normal"), false);
+    m.K19 = AddRadioItem(*m.K16, "K19", QCoreApplication::translate("GameMenu", "Quiet"), false);
     MakeExclusive(*m.K16, {m.K17, m.K18, m.K19});
 
-    m.K24 = bar.addAction(QStringLiteral("ヘルプ"));
+    m.K24 = bar.addAction(QCoreApplication::translate("GameMenu", "Help"));
     m.K24->setObjectName(QStringLiteral("K24"));
     return m;
 }

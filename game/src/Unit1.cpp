@@ -3,6 +3,7 @@
 #include "game/Unit1.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "desktop/AccessibleRole.h"
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ErrorBoxApplication.h"
+#include "game/GameMessages.h"
 #include "game/KeyPreview.h"
 
 namespace game {
@@ -38,7 +40,7 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Lau
     // Set first, before the title below makes the toolkit build the window's accessible object.
     desktop::SetAccessibleRole(*this, QAccessible::Window);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("ズモバスタ－"));
+    setWindowTitle(QCoreApplication::translate("GameWindow", "ZumoBuster", "window title"));
     BuildLayout();
     optionsMenu_ = std::make_unique<OptionsMenu>(items_, options_, *this);
     connect(items_.K2, &QAction::triggered, this,
@@ -138,7 +140,7 @@ void TForm1::PlayEffect(const std::string& fileName, bool wait) {
 }
 
 void TForm1::SetMessage(const std::string& text) {
-    const QString message = QString::fromStdString(text);
+    const QString message = GameMessage(text);
     StBar_->setPanelText(0, message);
     // The shout of a miss, a win, a loss: the player hears it read at once. The coordinate
     // panels are not read on each move: the tune is the cue, and the screen reader's

@@ -98,11 +98,11 @@ TEST_F(RealMediaWindowTest, UnusableTuneShowsAnErrorAndTheGameRunsOn) {
         const char* expected;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, "was found neither"},
-        {"empty", std::vector<unsigned char>{}, "is not a MIDI file"},
-        {"truncated", truncated, "is not a MIDI file"},
+        {"missing", std::nullopt, "見つかりません"},
+        {"empty", std::vector<unsigned char>{}, "MIDI ファイルではありません"},
+        {"truncated", truncated, "MIDI ファイルではありません"},
         {"a WAVE file", media::test::ReadBytes(directory.Path() / "wave.wav"),
-         "is not a MIDI file"},
+         "MIDI ファイルではありません"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +115,8 @@ TEST_F(RealMediaWindowTest, UnusableTuneShowsAnErrorAndTheGameRunsOn) {
         QTest::keyClick(form.get(), Qt::Key_F5);
         ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
         EXPECT_TRUE(errors[0].contains("back.mid")) << errors[0].toStdString();
-        EXPECT_TRUE(errors[0].contains(c.expected)) << errors[0].toStdString();
+        // In the window's language, Japanese here.
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.expected))) << errors[0].toStdString();
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {
             QTest::keyClick(form.get(), key);
         }

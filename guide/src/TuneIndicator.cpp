@@ -1,6 +1,7 @@
 // The media player's 53 x 35 area: a speaker with a note while the tune plays, a square when not.
 #include "guide/TuneIndicator.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFrame>
@@ -51,7 +52,8 @@ void TuneIndicator::SetPlaying(bool playing) {
 
 void TuneIndicator::UpdateAccessibleName() {
     // What the picture shows, for those who hear the window instead of seeing it.
-    setAccessibleName(playing_ ? QStringLiteral("演奏中") : QStringLiteral("停止中"));
+    setAccessibleName(playing_ ? QCoreApplication::translate("GuideWindow", "Playing")
+                               : QCoreApplication::translate("GuideWindow", "Stopped"));
 }
 
 void TuneIndicator::paintEvent(QPaintEvent*) {

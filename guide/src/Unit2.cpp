@@ -2,6 +2,7 @@
 #include "guide/Unit2.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -22,11 +23,15 @@ namespace {
 // the client area keeps the designed 424 x 198.
 constexpr QSize kClientSize(424, 198);
 constexpr int kBodyWidth = 211;
-const char* const kShotTitle = "死ねズモ！";
+const char* const kShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "Take that, Zumo!");
 const char* const kShotSound = "sinezumo.wav";
 // What the track bar changes on the two listening pages, for a screen reader to say.
-const char* const kSideBarName = "ズモの左右の位置";
-const char* const kDistanceBarName = "ズモとの距離";
+const char* const kSideBarName = QT_TRANSLATE_NOOP("GuideWindow", "Zumo's side");
+const char* const kDistanceBarName = QT_TRANSLATE_NOOP("GuideWindow", "Distance to Zumo");
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("GuideWindow", text);
+}
 
 }  // namespace
 
@@ -41,7 +46,7 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, rules::Tic
     // toolkit build the window's accessible object.
     desktop::SetAccessibleRole(*this, QAccessible::Window);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("ズモ抹殺の手引き"));
+    setWindowTitle(QCoreApplication::translate("GuideWindow", "How to Play ZumoBuster"));
     resize(kClientSize);
     CreateControls();
     PlaceCentred();
@@ -77,14 +82,14 @@ void TForm1::CreateControls() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIcon(GlyphIcon(GlyphSign::Play));
     // The glyphs carry no text: a screen reader needs a name for each button.
-    SpeedButton1->setAccessibleName(QStringLiteral("再生"));
+    SpeedButton1->setAccessibleName(QCoreApplication::translate("GuideWindow", "Play"));
     connect(SpeedButton1, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton1Click(); }); });
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(GlyphIcon(GlyphSign::Stop));
-    SpeedButton2->setAccessibleName(QStringLiteral("停止"));
+    SpeedButton2->setAccessibleName(QCoreApplication::translate("GuideWindow", "Stop"));
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton2Click(); }); });
 
@@ -96,12 +101,12 @@ void TForm1::CreateControls() {
         glyphLeft += 25;
     }
 
-    Button1 = new QPushButton(QStringLiteral("戻る"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("GuideWindow", "Back"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(235, 165, 61, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-    Button2 = new QPushButton(QStringLiteral("次に"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("GuideWindow", "Next"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(305, 165, 61, 25);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -158,8 +163,8 @@ void TForm1::ShowPage() {
     if (page.nextVisible) {
         Button2->setVisible(*page.nextVisible);
     }
-    SetTitle(QString::fromUtf8(page.title));
-    SetBody(QString::fromUtf8(page.body));
+    SetTitle(QCoreApplication::translate("GuidePages", page.title));
+    SetBody(QCoreApplication::translate("GuidePages", page.body));
     if (page.trackBarVisible) {
         TB1->setVisible(*page.trackBarVisible);
     }
@@ -172,9 +177,9 @@ void TForm1::ShowPage() {
         TB1->setValue(*page.trackBarPosition);
     }
     if (PageIndex == 1) {
-        TB1->setAccessibleName(QString::fromUtf8(kSideBarName));
+        TB1->setAccessibleName(Translated(kSideBarName));
     } else if (PageIndex == 2) {
-        TB1->setAccessibleName(QString::fromUtf8(kDistanceBarName));
+        TB1->setAccessibleName(Translated(kDistanceBarName));
     }
     AnnouncePage();
 }
@@ -252,7 +257,7 @@ void TForm1::FormKeyUp(const rules::Modifiers& shift) {
     if (charge_.End()) {
         effects_.Play(kShotSound, false);
     }
-    SetTitle(QString::fromUtf8(kShotTitle));
+    SetTitle(Translated(kShotTitle));
 }
 
 bool TForm1::event(QEvent* event) {

@@ -20,8 +20,9 @@ protected:
     }
 
     static QString Reading(int page) {
-        return QString::fromUtf8(kPages[page].title) + QLatin1Char('\n') +
-               QString::fromUtf8(kPages[page].body);
+        // The page as the window shows it, in the language of the tests.
+        return QCoreApplication::translate("GuidePages", kPages[page].title) + QLatin1Char('\n') +
+               QCoreApplication::translate("GuidePages", kPages[page].body);
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(GuideScreenReaderTest, EnterPressesTheFocusedPageButton) {
         Press(c.key, Qt::NoModifier);
         Release(c.key, Qt::NoModifier);
 
-        EXPECT_EQ(Title(), QString::fromUtf8(kPages[c.endPage].title));
+        EXPECT_EQ(Title(), QCoreApplication::translate("GuidePages", kPages[c.endPage].title));
         form.reset();
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/ErrorBoxApplication.h"
+#include "desktop/Language.h"
 #include "desktop/WindowFont.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +14,8 @@ int main(int argc, char** argv) {
     desktop::ErrorBoxApplication app(argc, argv, QStringLiteral("test"));
     // The windows are laid out in the font both programs set.
     app.setFont(desktop::WindowFont());
+    // The window tests check the texts the game was made with, whatever the machine's locale;
+    // the tests of the other languages choose their own.
+    desktop::UseLanguage(QStringLiteral("ja"));
     return RUN_ALL_TESTS();
 }

@@ -15,9 +15,11 @@ public:
     using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
 
     // The title is the program's name as the user knows it; error boxes carry it.
-    ErrorBoxApplication(int& argc, char** argv, const QString& title);
+    ErrorBoxApplication(int& argc, char** argv, const QString& title = {});
 
     const QString& title() const { return title_; }
+    // For a title in the player's language, which can be chosen only once the application is.
+    void setTitle(const QString& title) { title_ = title; }
     // Replaces the message box, so that tests can see errors without a modal box.
     void setErrorReporter(ErrorReporter reporter);
 

@@ -8,10 +8,10 @@ namespace guide {
 
 // One page's changes; an empty field leaves that control as the previous page left it.
 struct Page {
-    std::optional<bool> backVisible;      // Button1 "戻る"
-    std::optional<bool> nextVisible;      // Button2 "次に"
-    const char* title;                    // Label1, UTF-8
-    const char* body;                     // Label2, UTF-8
+    std::optional<bool> backVisible;      // Button1, Back
+    std::optional<bool> nextVisible;      // Button2, Next
+    const char* title;                    // Label1, English, shown translated (context GuidePages)
+    const char* body;                     // Label2, the same
     std::optional<bool> trackBarVisible;  // TB1
     std::optional<int> trackBarMaximum;   // the minimum stays 0
     std::optional<int> trackBarPosition;  // set after the maximum

@@ -32,9 +32,7 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
     LoadSoundLibraries();
     const std::filesystem::path soundFont = FindSoundFont(candidates);
     if (soundFont.empty()) {
-        throw MediaError(
-            "No General MIDI SoundFont was found to play the tune. Install the Debian package "
-            "timgm6mb-soundfont.");
+        throw MediaError(messages::kNoSoundFont, {});
     }
     return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
 }

@@ -54,8 +54,7 @@ void LoadOnce(const char* library, Find find, const char* what, const char* pack
         return opened.error();
     }();
     if (!error.empty()) {
-        throw MediaError(std::string(what) + " could not be loaded (" + error +
-                         "). Install the Debian package " + package + ".");
+        throw MediaError(messages::kLibraryNotLoaded, {what, error, package});
     }
 }
 

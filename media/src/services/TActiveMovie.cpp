@@ -39,9 +39,7 @@ TActiveMovie::~TActiveMovie() {
 void TActiveMovie::LoadTune() {
     const std::filesystem::path file = LocateMediaFile(bareName_);
     if (file.empty()) {
-        throw MediaError("The tune \"" + bareName_ +
-                         "\" was found neither in the working directory nor in the program's "
-                         "data folder (../share/zumobuster beside the program).");
+        throw MediaError(messages::kTuneNotFound, {bareName_});
     }
     // One byte past the limit tells a tune that is too large from one that just fits.
     std::vector<unsigned char> bytes = ReadFileStart(file, kLargestTuneBytes + 1);
@@ -50,11 +48,10 @@ void TActiveMovie::LoadTune() {
     const std::optional<MidiTune> tune = ReadMidiTune(std::move(bytes));
     if (!tune) {
         if (tooLarge) {
-            throw MediaError("The tune \"" + file.string() +
-                             "\" cannot be played: it is larger than " +
-                             std::to_string(kLargestTuneBytes / (1024 * 1024)) + " MB.");
+            throw MediaError(messages::kTuneTooLarge,
+                             {file.string(), std::to_string(kLargestTuneBytes / (1024 * 1024))});
         }
-        throw MediaError("The tune \"" + file.string() + "\" is not a MIDI file.");
+        throw MediaError(messages::kTuneNotMidi, {file.string()});
     }
     // The loading thread calls this after Run has returned: it holds nothing of this player.
     auto lateFailure = [file, report = reportLater_](const AudioEngine::TuneFailure& failure) {
@@ -68,7 +65,7 @@ void TActiveMovie::LoadTune() {
     };
     const std::string refusal = engine_.LoadTune(*tune, std::move(lateFailure));
     if (!refusal.empty()) {
-        throw MediaError(RefusalMessage(file, refusal));
+        throw MediaError(messages::kTuneRefused, {file.string(), refusal});
     }
 }
 
@@ -100,14 +97,14 @@ void TActiveMovie::Stop() {
 
 void TActiveMovie::SetBalance(int balance) {
     if (balance < -kBalanceLimit || balance > kBalanceLimit) {
-        throw MediaError("The balance " + std::to_string(balance) + " is outside -10000..10000.");
+        throw MediaError(messages::kBalanceOutside, {std::to_string(balance)});
     }
     engine_.SetBalance(balance);
 }
 
 void TActiveMovie::SetRate(double rate) {
     if (!std::isfinite(rate) || rate < kSlowestRate || rate > kFastestRate) {
-        throw MediaError("The rate " + std::to_string(rate) + " is outside 0.01..100.");
+        throw MediaError(messages::kRateOutside, {std::to_string(rate)});
     }
     engine_.SetRate(rate);
 }

@@ -63,14 +63,13 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, Sam
     synth_ = fluid::new_fluid_synth(settings_);
     if (synth_ == nullptr) {
         fluid::delete_fluid_settings(settings_);
-        throw MediaError("The MIDI synthesiser could not be started.");
+        throw MediaError(messages::kSynthNotStarted, {});
     }
     soundFontId_ = fluid::fluid_synth_sfload(synth_, soundFont.c_str(), 1);
     if (soundFontId_ == FLUID_FAILED) {
         fluid::delete_fluid_synth(synth_);
         fluid::delete_fluid_settings(settings_);
-        throw MediaError("The SoundFont \"" + soundFont.string() +
-                         "\" could not be loaded. Install the Debian package timgm6mb-soundfont.");
+        throw MediaError(messages::kSoundFontNotLoaded, {soundFont.string()});
     }
     PinResetPresets();
 }
