@@ -19,7 +19,7 @@
 
 #include "Stats.h"
 #include "engine/AudioEngine.h"
-#include "output/SdlAudioOutput.h"
+#include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
 #include "synth/SoundFontLocator.h"
 
@@ -214,8 +214,8 @@ int MeasureTurnsAtMonitor() {
 
     // The programs' own choice of driver: whatever SDL finds, here the server.
     unsetenv("SDL_AUDIODRIVER");
-    auto owned = std::make_unique<media::SdlAudioOutput>();
-    media::SdlAudioOutput& output = *owned;
+    auto owned = std::make_unique<media::OutputThread>();
+    media::OutputThread& output = *owned;
     media::AudioEngine engine(media::DefaultSoundFontCandidates(), std::move(owned));
     media::TActiveMovie movie(engine);
     // Fully to one side: the other ear is silent, so the first piece louder in the new ear is
