@@ -20,8 +20,9 @@ from test_sound_server import ServerTestCase
 
 TURNS = 10
 SHOTS = 8
-# From the key to the first piece at the monitor: about 30 ms on an idle machine with today's
-# 20 ms queue through PulseAudio, 40 ms through PipeWire's 21 ms graph cycle.
+# From the key to the first piece at the monitor: 20-40 ms when the change reaches the server's
+# queue at once (the X path, the window, a 21 ms graph cycle through PipeWire, the recorder's
+# piece), 70 ms or more once it waits behind a queue of 100 ms.
 MEDIAN_BOUND_MS = 60.0
 # Each change is judged on this much of the monitor after its key.
 JUDGED = 1.0
@@ -72,7 +73,10 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
             target = grid.MOVES[key](*position)
             new_pan = pan_of_balance(grid.balance(target))
             before = [piece.pan() for piece in monitor.pieces(after=time.monotonic() - 0.3)]
-            heard_pan = median([pan for pan in before if pan is not None])
+            before = [pan for pan in before if pan is not None]
+            self.assertTrue(before, "%s, turn %d: the tune is heard before the key"
+                            % (server_name, index))
+            heard_pan = median(before)
             halfway = (heard_pan + new_pan) / 2
             direction = 1 if new_pan > heard_pan else -1
 
@@ -88,6 +92,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                        "%s to move the target from %s to %s" % (key, position, target))
             # The tune settles at the new balance: the crossing was the turn, not a passing note.
             settled = [piece.pan() for piece in pieces[-40:] if piece.pan() is not None]
+            self.assertTrue(settled, "%s, turn %d: the tune is heard after the turn"
+                            % (server_name, index))
             self.assertGreater((median(settled) - halfway) * direction, 0,
                                "%s, turn %d: the balance did not stay past half-way"
                                % (server_name, index))
