@@ -218,6 +218,45 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
                   median.median <= medianGoal && worst.median <= worstGoal);
     }
 
+    Progress("changes of tempo heard at the sink's monitor through each server (3 runs of 10)");
+    for (const auto& [kind, name] :
+         {std::pair{"pulseaudio", "PulseAudio"}, std::pair{"pipewire", "PipeWire"}}) {
+        const auto rows = ChildRounds(self, {"server-tempo", kind}, 3);
+        // From the engine's SetRate (1 to 6 and back) to the first sample at the new tempo, as
+        // the onsets of a tune of regular clicks place it in the monitor. The synthesiser
+        // cannot go back, so a change of tempo waits for what the server holds queued; the
+        // method adds a 5 ms piece and the recorder's path, as in the turn row.
+        const Spread median = SpreadOf(Column(rows, 0));
+        const Spread queue = SpreadOf(Column(rows, 3));
+        table.Row(
+            text("A step's change of tempo heard at %s's monitor: median / worst of 10 (ms)", name),
+            Format(median, 1) + text(" / %.1f; %.0f of 10 placed; queue %.1f",
+                                     SpreadOf(Column(rows, 1)).median,
+                                     SpreadOf(Column(rows, 2)).median, queue.median),
+            "", "", "≤ the queue + 20 ms", median.median <= queue.median + 20.0);
+    }
+
+    Progress("silent gaps in 60 s through each server beside paplay, idle and one CPU busy");
+    for (const auto& [kind, name, slack] :
+         {std::tuple{"pulseaudio", "PulseAudio", 0}, std::tuple{"pipewire", "PipeWire", 1}}) {
+        const std::vector<double> row = ChildRounds(self, {"server-gaps", kind, "60"}, 1).at(0);
+        // Runs of at least 1 ms of exact silence in both ears, the tune on the default sink and
+        // paplay (its default buffer) on a second sink of the same server over the same 60 s;
+        // the wake-ups of a real-time thread late by more than 5 and 10 ms meanwhile.
+        const double idleGaps = row.at(0);
+        const double busyGaps = row.at(7);
+        table.Row(text("Silent gaps through %s in 60 s, idle / one CPU busy", name),
+                  text("%.0f (longest %.1f ms) / %.0f (%.1f ms)", idleGaps, row.at(1), busyGaps,
+                       row.at(8)),
+                  text("paplay %.0f (%.1f ms) / %.0f (%.1f ms); wake-ups late > 5 / 10 ms: "
+                       "%.0f / %.0f, worst %.1f; busy %.0f / %.0f, worst %.1f",
+                       row.at(2), row.at(3), row.at(9), row.at(10), row.at(4), row.at(5), row.at(6),
+                       row.at(11), row.at(12), row.at(13)),
+                  "", slack == 0 ? "0 / 0" : "≤ paplay's + 1, each",
+                  idleGaps <= (slack == 0 ? 0 : row.at(2) + slack) &&
+                      busyGaps <= (slack == 0 ? 0 : row.at(9) + slack));
+    }
+
     Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");
     for (double rate : {1.0, 6.0}) {
         const auto rows = ChildRounds(self, {"callback", std::to_string(rate)}, 5);
@@ -383,6 +422,12 @@ int main(int argc, char** argv) {
         if (command == "server-turns" && argc == 3) {
             return bench::MeasureServerTurns(argv[2]);
         }
+        if (command == "server-tempo" && argc == 3) {
+            return bench::MeasureServerTempo(argv[2]);
+        }
+        if (command == "server-gaps" && argc == 4) {
+            return bench::MeasureServerGaps(argv[2], std::atof(argv[3]));
+        }
         if (command == "stalls" && argc == 3) {
             return bench::MeasureSchedulingStalls(std::atof(argv[2]));
         }
@@ -395,7 +440,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: %s [programs | cue FRAMES | callback RATE | render RATE SECONDS FILE | "
-            "effect | server KIND | server-turns KIND | stalls SECONDS | synth-memory]\n",
+            "effect | server KIND | server-turns KIND | server-tempo KIND | server-gaps KIND SECONDS | "
+            "stalls SECONDS | synth-memory]\n",
             argv[0]);
         return 2;
     } catch (const std::exception& error) {

@@ -23,15 +23,16 @@ timespec FromNanoseconds(std::int64_t ns) {
 
 }  // namespace
 
-int MeasureSchedulingStalls(double seconds) {
+Stalls WakeUpLateness(double seconds) {
     // The priority an audio thread asks for; above it the sound server's own threads.
     sched_param priority{};
     priority.sched_priority = 5;
-    const bool realTime = sched_setscheduler(0, SCHED_FIFO, &priority) == 0;
+    Stalls stalls;
+    // Linux applies a policy set for thread 0 to the calling thread alone.
+    stalls.realTime = sched_setscheduler(0, SCHED_FIFO, &priority) == 0;
 
     constexpr std::int64_t kPeriod = 1000000;
     constexpr std::array<std::int64_t, 4> kLimitsMs{2, 5, 10, 20};
-    std::array<int, 4> late{};
     std::int64_t worst = 0;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -45,13 +46,19 @@ int MeasureSchedulingStalls(double seconds) {
         const std::int64_t lateness = Nanoseconds(now) - due;
         worst = std::max(worst, lateness);
         for (std::size_t limit = 0; limit < kLimitsMs.size(); ++limit) {
-            late[limit] += lateness > kLimitsMs[limit] * 1000000 ? 1 : 0;
+            stalls.late[limit] += lateness > kLimitsMs[limit] * 1000000 ? 1 : 0;
         }
         // A stall is counted once, not again for every period it swallowed.
         due = std::max(due, Nanoseconds(now) - kPeriod / 2);
     }
-    std::printf("%d %d %d %d %.2f %d\n", late[0], late[1], late[2], late[3], double(worst) / 1e6,
-                realTime ? 1 : 0);
+    stalls.worstMs = double(worst) / 1e6;
+    return stalls;
+}
+
+int MeasureSchedulingStalls(double seconds) {
+    const Stalls stalls = WakeUpLateness(seconds);
+    std::printf("%d %d %d %d %.2f %d\n", stalls.late[0], stalls.late[1], stalls.late[2],
+                stalls.late[3], stalls.worstMs, stalls.realTime ? 1 : 0);
     return 0;
 }
 

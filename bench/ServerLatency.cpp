@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "AudioMeasures.h"
+#include "MonitorGaps.h"
+#include "MonitorTempo.h"
 #include "MonitorTurns.h"
 
 namespace bench {
@@ -73,6 +75,13 @@ public:
     PrivateServer& operator=(const PrivateServer&) = delete;
 
     bool Answers() const { return Pactl("info").find("Default Sink: bench") != std::string::npos; }
+    // The server's own folder, removed with it: room for the files a measurement writes.
+    const std::string& Folder() const { return folder_; }
+    // Another null sink beside the default one, which stays the default.
+    void LoadSink(const std::string& name) {
+        Pactl("load-module module-null-sink sink_name=" + name + " rate=48000");
+        WaitFor([&] { return Pactl("list short sinks").find(name) != std::string::npos; });
+    }
 
 private:
     void Spawn(const std::vector<std::string>& arguments) {
@@ -141,6 +150,25 @@ int MeasureServerTurns(const std::string& kind) {
         return 1;
     }
     return MeasureTurnsAtMonitor();
+}
+
+int MeasureServerTempo(const std::string& kind) {
+    PrivateServer server(kind);
+    if (!server.Answers()) {
+        std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
+        return 1;
+    }
+    return MeasureTempoAtMonitor(server.Folder() + "/tune");
+}
+
+int MeasureServerGaps(const std::string& kind, double seconds) {
+    PrivateServer server(kind);
+    if (!server.Answers()) {
+        std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
+        return 1;
+    }
+    server.LoadSink("reference");
+    return MeasureGapsBesideReference(seconds, server.Folder() + "/tone");
 }
 
 }  // namespace bench

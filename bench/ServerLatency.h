@@ -11,5 +11,11 @@ namespace bench {
 int MeasureServerLatency(const std::string& kind);
 // The same server, then turns timed to its sink's monitor as MeasureTurnsAtMonitor does.
 int MeasureServerTurns(const std::string& kind);
+// The same server, then changes of tempo timed to its sink's monitor as MeasureTempoAtMonitor
+// does.
+int MeasureServerTempo(const std::string& kind);
+// The same server with a second null sink, then the gaps of `seconds` of the tune beside
+// paplay's as MeasureGapsBesideReference counts them.
+int MeasureServerGaps(const std::string& kind, double seconds);
 
 }  // namespace bench
