@@ -85,21 +85,21 @@ TEST_F(QueueRewriteTest, StopAndRunAreHeardFromTheMargin) {
         << "the note at the tune's start is in the first 20 ms of the stretch";
 }
 
-// An effect that has been rendered to its end before the next is asked for is heard whole: the
-// next starts where it ended, as it would have without the rewrite.
-TEST_F(QueueRewriteTest, AnEffectThatEndedIsNotCutByTheNext) {
+// A newer effect cuts off one still queued from the margin on, as it would at the end of the
+// queue, and ends the older one's wait.
+TEST_F(QueueRewriteTest, ANewerEffectCutsOffAQueuedOneAtTheMargin) {
     movie.Stop();
-    pulled.output->Pull(kMarginFrames);
+    WriteSineWave(directory.Path() / "low.wav", 200.0, 0.5, kRate);
+    const AudioEngine::Effect low = *pulled.engine->LoadEffect(directory.Path() / "low.wav");
+    pulled.engine->PlayEffect(low, false);
+    pulled.output->Pull(kQueuedFrames);
     pulled.engine->PlayEffect(beep, false);
-    pulled.output->Pull(kQueuedFrames - kMarginFrames);
-    pulled.engine->PlayEffect(beep, false);
-    const std::vector<float> again = pulled.output->PullAgain(kQueuedFrames - kMarginFrames);
-    // The first beep (20 ms) still plays from the margin; the rewrite begins after its end.
-    const int firstBeepEnd = kRate / 50 + Mixer::kFramesPerBuffer;
-    EXPECT_LE(int(again.size() / 2), kQueuedFrames - kMarginFrames - kRate / 50);
-    EXPECT_GT(int(again.size() / 2), kQueuedFrames - kMarginFrames - firstBeepEnd);
-    EXPECT_GT(ChannelRms(Frames(again, 0, Mixer::kBlockFrames * 2), 1), 0.01)
-        << "the second beep starts the rewritten stretch";
+    const std::vector<float> again = RenderQueueAgain();
+    // After the older one's 3 ms fade, only the 20 ms beep sounds, and then nothing.
+    const std::vector<float> afterBeep =
+        Frames(again, kRate / 50 + Mixer::kBlockFrames, int(again.size() / 2));
+    EXPECT_TRUE(IsDigitalSilence(afterBeep));
+    EXPECT_GT(ChannelRms(Frames(again, 200, kRate / 50), 1), 0.01);
 }
 
 // A change of rate alone waits for the queue: the synthesiser cannot render the past again.

@@ -111,8 +111,7 @@ bool EffectTrack::MixVoice(Voice& voice, float* stereo, int frames, float startG
     return voice.position >= voice.samples->size();
 }
 
-void EffectTrack::MixInto(float* stereo, int frames) {
-    StartRequested();
+void EffectTrack::MixPlaying(float* stereo, int frames) {
     if (fading_.samples != nullptr) {
         const int fadeNow = std::min(frames, fadeFramesLeft_);
         const float step = -1.0f / static_cast<float>(fadeFrames_);

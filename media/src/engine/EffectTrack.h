@@ -38,8 +38,17 @@ public:
     // Window thread: waits until that generation has finished or been cut off, or the timeout.
     bool WaitUntilDone(std::uint64_t generation, std::chrono::milliseconds timeout);
 
-    // Audio thread: adds the effects, centred, to interleaved stereo frames.
-    void MixInto(float* stereo, int frames);
+    // Audio thread: starts the newest request, then adds the effects, centred, to interleaved
+    // stereo frames.
+    void MixInto(float* stereo, int frames) {
+        StartRequested();
+        MixPlaying(stereo, frames);
+    }
+    // Audio thread, in two steps, for a mixer that takes requests only at the start of the
+    // blocks it chooses: starts the newest request, if one has come.
+    void StartRequested();
+    // Audio thread: adds what plays, without looking for a request.
+    void MixPlaying(float* stereo, int frames);
 
     struct Voice {
         const std::vector<float>* samples = nullptr;
@@ -65,7 +74,6 @@ public:
     bool Playing() const { return playing_.samples != nullptr; }
 
 private:
-    void StartRequested();
     void MarkDone(std::uint64_t generation);
     // Mixes a voice at a gain sliding from startGain by gainStep each frame; returns true at its
     // end.

@@ -71,6 +71,10 @@ void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
 }
 
 void Mixer::ApplyRequests() {
+    // An effect starts with the requests too, at the start of a Render or a RenderAgain only: a
+    // backend that looked for waiting requests just before a Render never has one start inside
+    // it, at the end of the queue.
+    effects_.StartRequested();
     const TuneRequests& wanted = requests_.Latest();
     if (tune_ == nullptr) {
         tune_ = publishedTune_.load(std::memory_order_acquire);
@@ -120,13 +124,12 @@ bool Mixer::UrgentRequestWaiting() {
 }
 
 int Mixer::RenderAgain(float* stereo, int mostFrames) {
-    std::int64_t earliest = stretch_.End() - mostFrames;
-    if (effects_.RequestWaiting() && !effects_.Playing()) {
-        earliest = std::max(earliest, lastEffectEnd_);
-    }
+    // A newer effect cuts off the one queued before it here, as it would at the end of the
+    // queue: a sequence of effects is heard whole because a waited one returns only once its end
+    // has been heard.
     std::int64_t start = 0;
     MixState state;
-    if (!stretch_.BlockFrom(earliest, start, state)) {
+    if (!stretch_.BlockFrom(stretch_.End() - mostFrames, start, state)) {
         return 0;
     }
     const int frames = int(stretch_.End() - start);
@@ -169,11 +172,7 @@ void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
         stereo[2 * frame] = stereo[2 * frame + 1] = playing ? mid[frame] : 0.0f;
     }
     gains_.Apply(stereo, frames);
-    const bool effectWasPlaying = effects_.Playing();
-    effects_.MixInto(stereo, frames);
-    if (effectWasPlaying && !effects_.Playing()) {
-        lastEffectEnd_ = start + frames;
-    }
+    effects_.MixPlaying(stereo, frames);
     for (std::size_t sample = 0; sample < samples; ++sample) {
         stereo[sample] = std::clamp(stereo[sample], -1.0f, 1.0f);
     }

@@ -103,9 +103,6 @@ private:
     BalanceGains gains_;
     EffectTrack effects_;
     RenderedStretch<MixState> stretch_;
-    // Where the last effect to end ended: a later one starts no earlier when rendered again, so a
-    // sequence of effects is heard whole.
-    std::int64_t lastEffectEnd_ = 0;
 };
 
 }  // namespace media
