@@ -131,42 +131,34 @@ public:
     }
 };
 
-// Counts the blocks rendered and keeps the latest balance, from the audio thread.
+// Counts the blocks rendered, keeps the latest balance and the longest wait between two blocks
+// since the last reset, from the audio thread.
 class BlockCount : public MixerObserver {
 public:
     void BlockRendered(int, int balance, double) override {
         balance_.store(balance, std::memory_order_relaxed);
         blocks_.fetch_add(1, std::memory_order_relaxed);
-    }
-    long Blocks() const { return blocks_.load(); }
-    int Balance() const { return balance_.load(); }
-
-private:
-    std::atomic<long> blocks_{0};
-    std::atomic<int> balance_{0};
-};
-
-// The longest wait between two blocks since the last reset, from the audio thread.
-class BlockGaps : public MixerObserver {
-public:
-    void BlockRendered(int, int, double) override {
         const long now = Clock::now().time_since_epoch().count();
         const long last = last_.exchange(now);
         if (last != 0 && now - last > longest_.load()) {
             longest_.store(now - last);
         }
     }
-    void Reset() {
+    long Blocks() const { return blocks_.load(); }
+    int Balance() const { return balance_.load(); }
+    void ResetLongestWait() {
         last_.store(Clock::now().time_since_epoch().count());
         longest_.store(0);
     }
     // Up to now: a wait still going on counts too.
-    Clock::duration Longest() const {
+    Clock::duration LongestWait() const {
         const long now = Clock::now().time_since_epoch().count();
         return Clock::duration(std::max(longest_.load(), now - last_.load()));
     }
 
 private:
+    std::atomic<long> blocks_{0};
+    std::atomic<int> balance_{0};
     std::atomic<long> last_{0};
     std::atomic<long> longest_{0};
 };
@@ -186,41 +178,56 @@ bool HavePulseAudio() {
     return access(PrivateServer::kServerPath, X_OK) == 0;
 }
 
-// A killed server sends the output to the silent one at once; the server started again is found
-// within the retry interval plus the open; the mixer plays on throughout with its balance, and
-// requests made meanwhile reach it. Under ThreadSanitizer it also hunts races in the reopen.
-TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
-    if (!HavePulseAudio()) {
-        GTEST_SKIP() << "pulseaudio is not installed";
+// The tune playing through a private server at a balance of -1000, its blocks counted.
+class ServerRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HavePulseAudio()) {
+            GTEST_SKIP() << "pulseaudio is not installed";
+        }
+        server.Start();
+        unsetenv("SDL_AUDIODRIVER");
+        WriteTestTune(directory.Path() / "back.mid");
+        auto owned = std::make_unique<OutputThread>();
+        output = owned.get();
+        engine = std::make_unique<AudioEngine>(TestSoundFonts(), std::move(owned));
+        engine->SetObserver(&blocks);
+        movie = std::make_unique<TActiveMovie>(*engine);
+        movie->SetBalance(-1000);
+        movie->Run();
+        ASSERT_TRUE(WaitForDriver(*output, "pulseaudio", 10s));
     }
+    void TearDown() override {
+        if (movie != nullptr) {
+            movie->Stop();
+        }
+    }
+
     PrivateServer server;
-    server.Start();
-    unsetenv("SDL_AUDIODRIVER");
     TemporaryWorkingDirectory directory;
-    WriteTestTune(directory.Path() / "back.mid");
     // The audio thread tells the observer of every block until the engine has ended: it is made
     // first, so that it is destroyed last, however the test ends.
     BlockCount blocks;
-    auto owned = std::make_unique<OutputThread>();
-    OutputThread& output = *owned;
-    AudioEngine engine(TestSoundFonts(), std::move(owned));
-    engine.SetObserver(&blocks);
-    TActiveMovie movie(engine);
-    movie.SetBalance(-1000);
-    movie.Run();
-    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
+    OutputThread* output = nullptr;
+    std::unique_ptr<AudioEngine> engine;
+    std::unique_ptr<TActiveMovie> movie;
+};
 
+// A killed server sends the output to the silent one at once; the server started again is found
+// within the retry interval plus the open; the mixer plays on throughout with its balance, and
+// requests made meanwhile reach it. Under ThreadSanitizer it also hunts races in the reopen.
+TEST_F(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     server.Kill();
     // The loss is looked for every 100 ms; the stream notices it at once. Before the silent
     // output is named, SDL's drivers are probed for another output, several times slower under
     // ThreadSanitizer, where the test hunts races, not time.
 #ifndef __SANITIZE_THREAD__
-    ASSERT_TRUE(WaitForDriver(output, "silent", 2s));
+    ASSERT_TRUE(WaitForDriver(*output, "silent", 2s));
 #else
-    ASSERT_TRUE(WaitForDriver(output, "silent", 10s));
+    ASSERT_TRUE(WaitForDriver(*output, "silent", 10s));
 #endif
     const long silentFrom = blocks.Blocks();
-    movie.SetBalance(500);
+    movie->SetBalance(500);
     // Until a block rendered with the new balance, or for as long as the silent output would
     // need for a few dozen blocks.
     const auto silentDeadline = Clock::now() + 2s;
@@ -233,7 +240,7 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
 
     server.Start();
     const auto startedAt = Clock::now();
-    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
+    ASSERT_TRUE(WaitForDriver(*output, "pulseaudio", 10s));
     const auto back = Clock::now() - startedAt;
 #ifndef __SANITIZE_THREAD__
     // One retry interval and an open. Under ThreadSanitizer everything runs several times
@@ -248,35 +255,17 @@ TEST(ServerRecoveryTest, KilledServerIsFollowedAndTheMixerPlaysOn) {
     }
     EXPECT_GE(blocks.Blocks(), playingFrom + 10) << "the server's device feeds the mixer";
     EXPECT_EQ(blocks.Balance(), 500) << "the balance carried over";
-    movie.Stop();
 }
 
 // A server that hangs after the output was lost holds up every attempt to find it again for a
 // second and more; the mixer is pulled all the while, by the silent output from the moment the
 // loss is seen, so that waited effects and the tune's progress go on.
-TEST(ServerRecoveryTest, AHungServerLeavesTheMixerPulled) {
-    if (!HavePulseAudio()) {
-        GTEST_SKIP() << "pulseaudio is not installed";
-    }
-    PrivateServer server;
-    server.Start();
-    unsetenv("SDL_AUDIODRIVER");
-    TemporaryWorkingDirectory directory;
-    WriteTestTune(directory.Path() / "back.mid");
-    BlockGaps gaps;
-    auto owned = std::make_unique<OutputThread>();
-    OutputThread& output = *owned;
-    AudioEngine engine(TestSoundFonts(), std::move(owned));
-    engine.SetObserver(&gaps);
-    TActiveMovie movie(engine);
-    movie.Run();
-    ASSERT_TRUE(WaitForDriver(output, "pulseaudio", 10s));
-
+TEST_F(ServerRecoveryTest, AHungServerLeavesTheMixerPulled) {
     server.Kill();
     const int hung = server.Hang();
-    gaps.Reset();
+    blocks.ResetLongestWait();
     std::this_thread::sleep_for(2s);
-    const Clock::duration longest = gaps.Longest();
+    const Clock::duration longest = blocks.LongestWait();
     // Closing the socket answers the attempts still waiting, so the engine can end.
     close(hung);
     // The silent output's blocks are 10.7 ms apart; a wait for the hung server would be 500 ms
@@ -285,7 +274,6 @@ TEST(ServerRecoveryTest, AHungServerLeavesTheMixerPulled) {
         << "the mixer waited "
         << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
         << " ms for a block";
-    movie.Stop();
 }
 
 }  // namespace
