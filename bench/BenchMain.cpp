@@ -186,16 +186,21 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
         for (const auto& row : rows) {
             total.push_back(row.at(1) + row.at(3));
         }
-        // From a change to its sound leaving the server for the card: the cue latency plus what
-        // the server holds queued for the stream (its buffer and the sink's, as
-        // pa_stream_get_latency reports it). A card adds its own hardware buffer, the same for
-        // any program.
+        // What a change that waits for the queue costs (a step's change of tempo): the cue
+        // latency plus what the server holds queued for the stream (its buffer and the sink's, as
+        // pa_stream_get_latency reports it). Turns, effects, Stop and Run are written over the
+        // queue instead: the monitor rows time those. A card adds its own hardware buffer, the
+        // same for any program.
         const Spread sum = SpreadOf(total);
-        table.Row(text("Latency through %s: cue p99 + median server queue (ms)", name),
+        const double longestQueueMs = 200.0;
+        table.Row(text("Through %s, a change that waits for the queue: cue p99 + median server "
+                       "queue (ms)",
+                       name),
                   Format(sum, 1) +
                       text("; cue p50 %.1f, p99 %.1f; queue %.1f", SpreadOf(Column(rows, 0)).median,
                            SpreadOf(Column(rows, 1)).median, SpreadOf(Column(rows, 3)).median),
-                  "", "", "≤ 30 ms, idle", sum.median <= 30.0);
+                  "", "", "within the longest queue (200 ms) + 20 ms",
+                  sum.median <= longestQueueMs + 20.0);
     }
 
     Progress("turns heard at the sink's monitor through each server (3 runs of 12 turns)");
