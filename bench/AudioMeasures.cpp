@@ -27,6 +27,7 @@
 #include "engine/MixerObserver.h"
 #include "files/FileBytes.h"
 #include "files/WaveDecoder.h"
+#include "format/StreamFormat.h"
 #include "libraries/SoundLibraries.h"
 #include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
@@ -51,7 +52,7 @@ double Milliseconds(std::int64_t nanoseconds) {
 class BlockClock : public media::MixerObserver {
 public:
     explicit BlockClock(int framesPerBuffer)
-        : periodNs_(std::int64_t(framesPerBuffer) * 1000000000 / media::Mixer::kSampleRate) {}
+        : periodNs_(std::int64_t(framesPerBuffer) * 1000000000 / media::stream::kSampleRate) {}
 
     void BlockRendered(int, int balance, double rate) override {
         const std::int64_t now = MonotonicNanoseconds();
@@ -119,7 +120,7 @@ void UseSilentDeviceUnlessChosen() {
 
 std::unique_ptr<media::TuneSynth> LoadedTune() {
     auto tune = std::make_unique<media::TuneSynth>(
-        media::FindSoundFont(media::DefaultSoundFontCandidates()), media::Mixer::kSampleRate);
+        media::FindSoundFont(media::DefaultSoundFontCandidates()), media::stream::kSampleRate);
     const std::optional<media::MidiTune> midi =
         media::ReadMidiTune(media::ReadWholeFile(kDataDir + "/back.mid"));
     const std::string refusal = midi ? tune->LoadTune(*midi) : "it is not a MIDI file";
@@ -191,7 +192,7 @@ int MeasureCueLatency(int framesPerBuffer) {
 int MeasureServerCueLatency() {
     // The programs' own choice of driver: whatever SDL finds, here the server.
     unsetenv("SDL_AUDIODRIVER");
-    BlockClock clock(media::Mixer::kFramesPerBuffer);
+    BlockClock clock(media::stream::kDeviceBlockFrames);
     auto owned = std::make_unique<media::OutputThread>();
     media::OutputThread& output = *owned;
     media::AudioEngine engine(media::DefaultSoundFontCandidates(), std::move(owned));
@@ -241,17 +242,18 @@ int MeasureSynthMemory() {
     malloc_trim(0);
     tune->SetTempo(6.0);
     tune->Start();
-    std::vector<float> block(std::size_t(media::Mixer::kFramesPerBuffer) * media::Mixer::kChannels);
-    for (int frames = 0; frames < 2 * media::Mixer::kSampleRate;
-         frames += media::Mixer::kFramesPerBuffer) {
-        tune->Render(block.data(), media::Mixer::kFramesPerBuffer);
+    std::vector<float> block(std::size_t(media::stream::kDeviceBlockFrames) *
+                             media::stream::kChannels);
+    for (int frames = 0; frames < 2 * media::stream::kSampleRate;
+         frames += media::stream::kDeviceBlockFrames) {
+        tune->Render(block.data(), media::stream::kDeviceBlockFrames);
     }
     std::printf("%.2f\n", ResidentAnonymousMb() - before);
     return 0;
 }
 
 int MeasureCallbackCost(double rate) {
-    constexpr int kFrames = media::Mixer::kFramesPerBuffer;
+    constexpr int kFrames = media::stream::kDeviceBlockFrames;
     media::Mixer mixer;
     mixer.InstallTune(LoadedTune());
     const std::size_t effect =
@@ -259,7 +261,7 @@ int MeasureCallbackCost(double rate) {
     mixer.RequestBalance(-2500);
     mixer.RequestRate(rate);
     mixer.RequestRun();
-    std::vector<float> block(std::size_t(kFrames) * media::Mixer::kChannels);
+    std::vector<float> block(std::size_t(kFrames) * media::stream::kChannels);
     // The first blocks parse the tune and fill the caches.
     for (int warmUp = 0; warmUp < 50; ++warmUp) {
         mixer.Render(block.data(), kFrames);
@@ -281,7 +283,7 @@ int MeasureCallbackCost(double rate) {
 }
 
 int RenderOffline(double rate, double seconds, const std::string& outputFile) {
-    constexpr int kFrames = media::Mixer::kFramesPerBuffer;
+    constexpr int kFrames = media::stream::kDeviceBlockFrames;
     media::Mixer mixer;
     mixer.InstallTune(LoadedTune());
     mixer.RequestRate(rate);
@@ -290,8 +292,8 @@ int RenderOffline(double rate, double seconds, const std::string& outputFile) {
     if (output == nullptr) {
         return 1;
     }
-    std::vector<float> block(std::size_t(kFrames) * media::Mixer::kChannels);
-    const long blocks = std::lround(seconds * media::Mixer::kSampleRate / kFrames);
+    std::vector<float> block(std::size_t(kFrames) * media::stream::kChannels);
+    const long blocks = std::lround(seconds * media::stream::kSampleRate / kFrames);
     for (long index = 0; index < blocks; ++index) {
         mixer.Render(block.data(), kFrames);
         std::fwrite(block.data(), sizeof(float), block.size(), output);
@@ -302,9 +304,10 @@ int RenderOffline(double rate, double seconds, const std::string& outputFile) {
 
 int MeasureEffectTiming() {
     UseSilentDeviceUnlessChosen();
-    constexpr int kFrames = media::Mixer::kFramesPerBuffer;
+    constexpr int kFrames = media::stream::kDeviceBlockFrames;
     BlockClock clock(kFrames);
-    media::AudioEngine engine;
+    media::AudioEngine engine(media::DefaultSoundFontCandidates(),
+                              std::make_unique<media::OutputThread>());
     engine.SetObserver(&clock);
     media::WaveEffectPlayer effects(engine);
     const std::vector<std::string> names = {"sinezumo.wav", "ite.wav", "Ego.wav"};
@@ -327,8 +330,8 @@ int MeasureEffectTiming() {
             // real time: the length is converted to the device's own pace during this wait.
             const double periodMs = Milliseconds(clock.LastBlockAt() - blockBefore) /
                                     double(clock.Blocks() - blocksBefore);
-            const double nominalPeriodMs = 1000.0 * kFrames / media::Mixer::kSampleRate;
-            const double lengthMs = 1000.0 * double(effect->frames) / media::Mixer::kSampleRate;
+            const double nominalPeriodMs = 1000.0 * kFrames / media::stream::kSampleRate;
+            const double lengthMs = 1000.0 * double(effect->frames) / media::stream::kSampleRate;
             errors.push_back(waitedMs - lengthMs * periodMs / nominalPeriodMs);
         }
     }

@@ -15,6 +15,7 @@
 #include "desktop/EventEnd.h"
 #include "engine/AudioEngine.h"
 #include "files/ExecutableFolder.h"
+#include "format/StreamFormat.h"
 #include "output/OutputThread.h"
 #include "services/ProgramLauncher.h"
 #include "services/TActiveMovie.h"
@@ -243,7 +244,7 @@ TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
     ShowAndActivate();
     QTest::keyClick(form.get(), Qt::Key_Space);  // a miss: its sound opens the output
     ASSERT_TRUE(pulled.output->Started());
-    pulled.output->Pull(media::Mixer::kSampleRate / 5);
+    pulled.output->Pull(media::stream::kSampleRate / 5);
 
     struct Cell {
         int x;
@@ -261,7 +262,7 @@ TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
         // The device keeps pulling while the event's end is still queued.
         EXPECT_TRUE(media::test::IsDigitalSilence(pulled.output->Pull(1024)));
         QCoreApplication::processEvents();
-        const std::vector<float> first = pulled.output->Pull(media::Mixer::kFramesPerBuffer);
+        const std::vector<float> first = pulled.output->Pull(media::stream::kDeviceBlockFrames);
         const std::vector<float> attack(first.begin(), first.begin() + 2 * 240);
         const double left = media::test::ChannelRms(attack, 0);
         const double right = media::test::ChannelRms(attack, 1);
@@ -271,7 +272,7 @@ TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
         } else {
             EXPECT_NEAR(media::test::Decibels(right / left), cell.balance / 100.0, 0.1);
         }
-        pulled.output->Pull(media::Mixer::kSampleRate / 4);
+        pulled.output->Pull(media::stream::kSampleRate / 4);
     }
 }
 
@@ -295,12 +296,12 @@ TEST_F(RealMediaWindowTest, StartBeforeTheSoundFontHasLoadedJoinsOnceItHas) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form->grid().position(), (rules::Position{0, 1}));
     EXPECT_FALSE(engine->HasTune());
-    EXPECT_TRUE(media::test::IsDigitalSilence(output.Pull(4 * media::Mixer::kFramesPerBuffer)));
+    EXPECT_TRUE(media::test::IsDigitalSilence(output.Pull(4 * media::stream::kDeviceBlockFrames)));
 
     loader->Release();
     engine->WaitForSoundFont();
     ASSERT_TRUE(engine->HasTune());
-    const std::vector<float> first = output.Pull(media::Mixer::kFramesPerBuffer);
+    const std::vector<float> first = output.Pull(media::stream::kDeviceBlockFrames);
     const std::vector<float> attack(first.begin(), first.begin() + 2 * 240);
     const double left = media::test::ChannelRms(attack, 0);
     ASSERT_GT(left, 0.001) << "the tune starts with the first block after the load";

@@ -8,6 +8,7 @@
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/EventEnd.h"
 #include "engine/AudioEngine.h"
+#include "format/StreamFormat.h"
 #include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
@@ -89,12 +90,12 @@ TEST_F(GuideSoundFontLoadTest, KeysAreAnsweredWhileLoadingAndTheTuneJoinsAtThePa
     EXPECT_EQ(Title(), QStringLiteral("ズモとの距離による音の聞こえ方"));
     Key(TrackBar(), Qt::Key_End);
     EXPECT_FALSE(engine->HasTune()) << "the keys waited for the SoundFont";
-    EXPECT_TRUE(media::test::IsDigitalSilence(output->Pull(4 * media::Mixer::kFramesPerBuffer)));
+    EXPECT_TRUE(media::test::IsDigitalSilence(output->Pull(4 * media::stream::kDeviceBlockFrames)));
 
     loader->Release();
     engine->WaitForSoundFont();
     ASSERT_TRUE(engine->HasTune());
-    const std::vector<float> block = output->Pull(media::Mixer::kFramesPerBuffer);
+    const std::vector<float> block = output->Pull(media::stream::kDeviceBlockFrames);
     engine->SetObserver(nullptr);
     ASSERT_TRUE(first.seen);
     EXPECT_EQ(first.balance, -5000);

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 #include "synth/MidiTune.h"
 #include "synth/SoundFontLocator.h"
 #include "synth/TuneSynth.h"
@@ -40,16 +40,16 @@ media::TuneSynth& Synth() {
             candidates.push_back(candidate);
         }
         return std::make_unique<media::TuneSynth>(media::FindSoundFont(candidates),
-                                                  media::Mixer::kSampleRate);
+                                                  media::stream::kSampleRate);
     }();
     return *synth;
 }
 
 void RenderBlocks(media::TuneSynth& synth, int blocks) {
-    std::vector<float> block(2 * media::Mixer::kFramesPerBuffer);
+    std::vector<float> block(2 * media::stream::kDeviceBlockFrames);
     for (int count = 0; count < blocks; ++count) {
         const std::chrono::nanoseconds start = ThreadCpuTime();
-        synth.Render(block.data(), media::Mixer::kFramesPerBuffer);
+        synth.Render(block.data(), media::stream::kDeviceBlockFrames);
         if (ThreadCpuTime() - start > kLongestBlock) {
             std::fprintf(stderr, "a block took more than %lld s of CPU time\n",
                          static_cast<long long>(kLongestBlock.count()));

@@ -10,6 +10,7 @@
 #include "engine/EffectTrack.h"
 #include "engine/Mixer.h"
 #include "files/WaveDecoder.h"
+#include "format/StreamFormat.h"
 #include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
@@ -23,7 +24,7 @@ using std::chrono::milliseconds;
 
 using std::chrono::microseconds;
 
-constexpr auto kBuffer = microseconds(Mixer::kFramesPerBuffer * 1000000 / Mixer::kSampleRate);
+constexpr auto kBuffer = microseconds(stream::kDeviceBlockFrames * 1000000 / stream::kSampleRate);
 // A waiter that is not released by the device is released by its timeout, a whole second after
 // the effect's end; half of that tells the two apart however busy the machine is.
 constexpr auto kReleasedByTimeout = milliseconds(500);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <future>
 
+#include "format/StreamFormat.h"
 #include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
 #include "testing/TestMedia.h"
@@ -12,7 +13,7 @@
 namespace media::test {
 namespace {
 
-constexpr int kRate = Mixer::kSampleRate;
+constexpr int kRate = stream::kSampleRate;
 
 // Frames from the first to the last sample that is not zero; 0 when all are zero.
 std::size_t SoundingFrames(const std::vector<float>& stereo) {
@@ -80,7 +81,7 @@ TEST_F(EffectPlayerTest, NewEffectCutsTheOldOneOffWithoutAClick) {
         return std::chrono::steady_clock::now() - start;
     });
     // Gives the waiter time to queue its effect, then plays part of it.
-    while (IsDigitalSilence(pulled.output->Pull(Mixer::kFramesPerBuffer)) &&
+    while (IsDigitalSilence(pulled.output->Pull(stream::kDeviceBlockFrames)) &&
            waiter.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     }
     pulled.output->Pull(kRate / 10 + 100);
@@ -113,7 +114,7 @@ TEST_F(EffectPlayerTest, UnusableFilesPlayNothing) {
         effects.Play(name, true);
         // A wait for a sound that never starts would end only by its timeout, a second later.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-        EXPECT_TRUE(IsDigitalSilence(pulled.output->Pull(Mixer::kFramesPerBuffer * 4)));
+        EXPECT_TRUE(IsDigitalSilence(pulled.output->Pull(stream::kDeviceBlockFrames * 4)));
     }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/EffectTrack.h"
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 
 namespace media::test {
 namespace {
@@ -21,11 +21,11 @@ constexpr int kEffectFrames = 100;  // ends within the first block it plays in
 constexpr std::chrono::seconds kWaitLimit{1};
 
 std::vector<float> Effect(float level) {
-    return std::vector<float>(std::size_t(kEffectFrames) * Mixer::kChannels, level);
+    return std::vector<float>(std::size_t(kEffectFrames) * stream::kChannels, level);
 }
 
 std::vector<float> Block() {
-    return std::vector<float>(std::size_t(Mixer::kFramesPerBuffer) * Mixer::kChannels);
+    return std::vector<float>(std::size_t(stream::kDeviceBlockFrames) * stream::kChannels);
 }
 
 // A request overtaken between drawing its generation and publishing it (held there while the
@@ -58,7 +58,7 @@ TEST(EffectTrackTest, AnOvertakenRequestLosesNeitherEffect) {
     overtaken.set_value();
     const std::uint64_t first = firstRequested.get_future().get();
     std::vector<float> block = Block();
-    track.MixInto(block.data(), Mixer::kFramesPerBuffer);
+    track.MixInto(block.data(), stream::kDeviceBlockFrames);
     rendered.set_value();
     firstCaller.join();
 
@@ -109,7 +109,7 @@ TEST(EffectTrackTest, TwoCallersAtOnceLoseNeitherRequest) {
     for (; round < kRounds && lost.load() == 0; ++round) {
         step.arrive_and_wait();
         step.arrive_and_wait();
-        track.MixInto(block.data(), Mixer::kFramesPerBuffer);
+        track.MixInto(block.data(), stream::kDeviceBlockFrames);
         step.arrive_and_wait();
         step.arrive_and_wait();
         roundsDone.store(round + 1);

@@ -4,12 +4,15 @@
 // with --fixtures, the tests' own tune and tone are written to the working directory first.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/AudioEngine.h"
+#include "output/OutputThread.h"
 #include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
+#include "synth/SoundFontLocator.h"
 #include "testing/TestMedia.h"
 
 namespace {
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        media::AudioEngine engine;
+        media::AudioEngine engine(media::DefaultSoundFontCandidates(),
+                                  std::make_unique<media::OutputThread>());
         media::TActiveMovie movie(engine);
         media::WaveEffectPlayer effects(engine);
         Say("Run, balance -1000, rate 6.0");

@@ -68,7 +68,7 @@ private:
 };
 
 // A device whose every open of the default output is held by the test.
-class HeldDevice : public OutputDevice {
+class HeldDevice : public DefaultOrSilentOutput {
 public:
     explicit HeldDevice(HeldOpens& opens) : opens_(opens) {}
     bool OpenDefault() override {

@@ -15,7 +15,7 @@ using std::chrono::milliseconds;
 using Clock = OutputRecovery::Clock;
 
 // A sound system the test switches on and off; it logs every open and close.
-class ScriptedDevice : public OutputDevice {
+class ScriptedDevice : public DefaultOrSilentOutput {
 public:
     bool serverUp = true;
     bool silentWorks = true;

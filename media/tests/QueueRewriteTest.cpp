@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "format/StreamFormat.h"
 #include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
 namespace {
 
-constexpr int kRate = Mixer::kSampleRate;
+constexpr int kRate = stream::kSampleRate;
 // What a server holds queued, and where its rewrite may begin: 100 ms, and 5 ms after the ear.
 constexpr int kQueuedFrames = kRate / 10;
 constexpr int kMarginFrames = kRate / 200;

@@ -14,6 +14,7 @@
 
 #include "FluidDebugLog.h"
 #include "files/FileBytes.h"
+#include "format/StreamFormat.h"
 #include "libraries/FluidSynthLibrary.h"
 #include "services/TActiveMovie.h"
 #include "synth/MidiTune.h"
@@ -61,7 +62,7 @@ public:
 // The most notes the player starts in one block, over two seconds at the fastest rate the game
 // plays at: the work the tune gives the audio thread.
 std::size_t MostNotesInOneBlock(const std::vector<unsigned char>& bytes) {
-    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate);
     NotesPerBlock notes;
     synth.SetNoteObserver(&notes);
     const std::optional<MidiTune> tune = ReadMidiTune(bytes);
@@ -70,11 +71,11 @@ std::size_t MostNotesInOneBlock(const std::vector<unsigned char>& bytes) {
     }
     synth.SetTempo(6.0);
     synth.Start();
-    std::vector<float> block(2 * Mixer::kFramesPerBuffer);
+    std::vector<float> block(2 * stream::kDeviceBlockFrames);
     std::size_t most = 0;
-    for (int done = 0; done < 2 * Mixer::kSampleRate; done += Mixer::kFramesPerBuffer) {
+    for (int done = 0; done < 2 * stream::kSampleRate; done += stream::kDeviceBlockFrames) {
         notes.inBlock = 0;
-        synth.Render(block.data(), Mixer::kFramesPerBuffer);
+        synth.Render(block.data(), stream::kDeviceBlockFrames);
         most = std::max(most, notes.inBlock);
     }
     return most;
@@ -192,7 +193,7 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
         }
         // Two seconds of blocks, as the device would ask for them; a tune that plays gives no
         // block more events than the vetting allows.
-        const std::vector<float> played = pulled.output->Pull(2 * Mixer::kSampleRate);
+        const std::vector<float> played = pulled.output->Pull(2 * stream::kSampleRate);
         EXPECT_EQ(IsDigitalSilence(played), c.expected != nullptr);
         if (c.expected == nullptr) {
             const std::size_t most = MostNotesInOneBlock(c.bytes);
@@ -219,7 +220,7 @@ TEST(TuneLoadingTest, TheTuneEndsWithItsLastTrack) {
 // A slow step in the preparation (a loaded or swapping machine) refuses no good tune: here
 // FluidSynth's own log holds the preparation up for over a second.
 TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
-    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate, SampleLoading::kOnlyUsed);
+    TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate, SampleLoading::kOnlyUsed);
     bool slowed = false;
     // The synthesiser has routed the log already: this replaces only its debug level.
     // Selecting and pinning presets while the tune is prepared is logged at this level.
@@ -239,8 +240,8 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
     EXPECT_TRUE(slowed);
     EXPECT_EQ(refusal, "");
     synth.Start();
-    std::vector<float> block(2 * Mixer::kSampleRate);
-    synth.Render(block.data(), Mixer::kSampleRate);
+    std::vector<float> block(2 * stream::kSampleRate);
+    synth.Render(block.data(), stream::kSampleRate);
     EXPECT_FALSE(IsDigitalSilence(block));
 }
 
@@ -386,7 +387,7 @@ TEST(TuneLoadingTest, RequestsNeverWaitForThePreparation) {
                        [&](const std::vector<std::filesystem::path>& candidates) {
                            handedOverDone.wait_for(std::chrono::seconds(30));
                            auto synth = std::make_unique<TuneSynth>(
-                               candidates.front(), Mixer::kSampleRate, SampleLoading::kOnlyUsed);
+                               candidates.front(), stream::kSampleRate, SampleLoading::kOnlyUsed);
                            synthBuilt = true;
                            return synth;
                        });
@@ -415,7 +416,7 @@ TEST(TuneLoadingTest, RequestsNeverWaitForThePreparation) {
     release.set_value();
     engine.WaitForSoundFont();
     EXPECT_TRUE(engine.HasTune());
-    EXPECT_FALSE(IsDigitalSilence(pulled.Pull(Mixer::kSampleRate / 2)));
+    EXPECT_FALSE(IsDigitalSilence(pulled.Pull(stream::kSampleRate / 2)));
 }
 
 // An engine asked to wait loads nothing until it is told to or a tune needs the SoundFont: the

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Mixer.h"
 #include "files/FileBytes.h"
+#include "format/StreamFormat.h"
 #include "synth/MidiTune.h"
 #include "synth/TuneScan.h"
 #include "synth/TuneSynth.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The synthesiser's step: the finest time a note can start at.
 constexpr int kStep = 64;
-constexpr int kRate = Mixer::kSampleRate;
+constexpr int kRate = stream::kSampleRate;
 constexpr double kMillisecond = kRate / 1000.0;
 
 struct NoteStart {

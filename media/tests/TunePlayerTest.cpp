@@ -6,13 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "format/StreamFormat.h"
 #include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
 namespace {
 
-constexpr int kRate = Mixer::kSampleRate;
+constexpr int kRate = stream::kSampleRate;
 
 class TunePlayerTest : public ::testing::Test {
 protected:
@@ -35,7 +36,7 @@ TEST_F(TunePlayerTest, BalanceLadderSetsTheLevelDifference) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.balance);
         movie.SetBalance(c.balance);
-        pulled.output->Pull(Mixer::kFramesPerBuffer);  // the ramp
+        pulled.output->Pull(stream::kDeviceBlockFrames);  // the ramp
         // One whole loop of the tune, so that every case hears the same music.
         const std::vector<float> block = pulled.output->Pull(int(kTuneSeconds * kRate));
         const double difference = Decibels(ChannelRms(block, 0) / ChannelRms(block, 1));
@@ -49,7 +50,7 @@ TEST_F(TunePlayerTest, FullBalanceSilencesTheOppositeChannel) {
     for (int balance : {-10000, 10000}) {
         SCOPED_TRACE(balance);
         movie.SetBalance(balance);
-        pulled.output->Pull(Mixer::kFramesPerBuffer);
+        pulled.output->Pull(stream::kDeviceBlockFrames);
         const std::vector<float> block = pulled.output->Pull(kRate / 2);
         const int silent = balance < 0 ? 1 : 0;
         EXPECT_EQ(ChannelRms(block, silent), 0.0);
@@ -75,7 +76,7 @@ TEST_F(TunePlayerTest, LoopPeriodFollowsTheRate) {
         const double measured = double(onsets.back() - onsets.front()) / double(onsets.size() - 1);
         EXPECT_NEAR(measured / period, 1.0, 0.02);
         // The first note starts with the first block after Run.
-        EXPECT_LT(onsets.front(), std::size_t(Mixer::kFramesPerBuffer));
+        EXPECT_LT(onsets.front(), std::size_t(stream::kDeviceBlockFrames));
     }
 }
 
@@ -111,7 +112,7 @@ TEST_F(TunePlayerTest, BalanceAndRateKeepTheirValuesAcrossStopAndRun) {
     movie.SetRate(4.0);
     movie.Run();
     movie.Stop();
-    pulled.output->Pull(Mixer::kFramesPerBuffer);
+    pulled.output->Pull(stream::kDeviceBlockFrames);
     movie.Run();
     const std::vector<float> rendered = pulled.output->Pull(kRate);
     EXPECT_EQ(ChannelRms(rendered, 1), 0.0);

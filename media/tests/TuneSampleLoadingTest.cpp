@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FluidDebugLog.h"
-#include "engine/Mixer.h"
 #include "files/FileBytes.h"
+#include "format/StreamFormat.h"
 #include "synth/MidiTune.h"
 #include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
@@ -19,7 +19,7 @@
 namespace media::test {
 namespace {
 
-constexpr int kBlock = Mixer::kFramesPerBuffer;
+constexpr int kBlock = stream::kDeviceBlockFrames;
 
 // FluidSynth names each preset it pins, selects and deselects, and each sample it unloads, in its
 // debug log (the product's handler drops that level). A selection loads the samples its preset
@@ -95,7 +95,7 @@ TEST(TuneSampleLoadingTest, NothingIsLoadedWhileRendering) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PresetLog log;
-        TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate, SampleLoading::kOnlyUsed);
+        TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate, SampleLoading::kOnlyUsed);
         const std::optional<MidiTune> tune = ReadMidiTune(c.bytes);
         ASSERT_TRUE(tune.has_value());
         ASSERT_EQ(synth.LoadTune(*tune), "");
@@ -103,7 +103,7 @@ TEST(TuneSampleLoadingTest, NothingIsLoadedWhileRendering) {
         log.rendering = true;
         std::vector<float> block(2 * kBlock);
         auto render = [&](double seconds) {
-            for (int done = 0; done < seconds * Mixer::kSampleRate; done += kBlock) {
+            for (int done = 0; done < seconds * stream::kSampleRate; done += kBlock) {
                 synth.Render(block.data(), kBlock);
             }
         };

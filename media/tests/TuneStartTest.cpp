@@ -5,14 +5,15 @@
 #include <functional>
 #include <vector>
 
+#include "format/StreamFormat.h"
 #include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
 namespace {
 
-constexpr int kRate = Mixer::kSampleRate;
-constexpr int kBlock = Mixer::kFramesPerBuffer;
+constexpr int kRate = stream::kSampleRate;
+constexpr int kBlock = stream::kDeviceBlockFrames;
 // The first 5 ms: as long as the glide between two balances lasts.
 constexpr int kAttackFrames = 240;
 
@@ -30,7 +31,7 @@ public:
 };
 
 std::vector<float> FirstFrames(const std::vector<float>& stereo, int frames) {
-    return {stereo.begin(), stereo.begin() + std::ptrdiff_t(frames) * Mixer::kChannels};
+    return {stereo.begin(), stereo.begin() + std::ptrdiff_t(frames) * stream::kChannels};
 }
 
 // Right ear against left ear, in dB.

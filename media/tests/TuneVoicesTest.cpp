@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FluidDebugLog.h"
-#include "engine/Mixer.h"
 #include "files/FileBytes.h"
+#include "format/StreamFormat.h"
 #include "synth/MidiTune.h"
 #include "synth/TuneSynth.h"
 #include "testing/TestMedia.h"
@@ -30,15 +30,15 @@ private:
 };
 
 void RenderSeconds(TuneSynth& synth, double seconds) {
-    std::vector<float> block(2 * Mixer::kFramesPerBuffer);
-    for (int done = 0; done < seconds * Mixer::kSampleRate; done += Mixer::kFramesPerBuffer) {
-        synth.Render(block.data(), Mixer::kFramesPerBuffer);
+    std::vector<float> block(2 * stream::kDeviceBlockFrames);
+    for (int done = 0; done < seconds * stream::kSampleRate; done += stream::kDeviceBlockFrames) {
+        synth.Render(block.data(), stream::kDeviceBlockFrames);
     }
 }
 
 TEST(TuneVoicesTest, TheProjectsTuneAtTheFastestRateHasEveryVoiceItNeeds) {
     StolenVoices stolen;
-    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate);
     const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
     ASSERT_TRUE(tune.has_value());
     ASSERT_EQ(synth.LoadTune(*tune), "");
@@ -51,7 +51,7 @@ TEST(TuneVoicesTest, TheProjectsTuneAtTheFastestRateHasEveryVoiceItNeeds) {
 // The check above can see a stolen voice: a chord wider than the synthesiser has voices.
 TEST(TuneVoicesTest, AChordWiderThanTheVoicesIsSeen) {
     StolenVoices stolen;
-    TuneSynth synth(TestSoundFonts().front(), Mixer::kSampleRate);
+    TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate);
     std::vector<unsigned char> track;
     for (int key = 0; key < 128; ++key) {
         for (int channel : {0, 1}) {

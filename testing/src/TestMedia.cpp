@@ -10,6 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "format/StreamFormat.h"
 #include "synth/SoundFontLocator.h"
 
 namespace media::test {
@@ -123,22 +124,22 @@ bool PulledOutput::Started() {
 }
 
 std::vector<float> PulledOutput::Pull(int frames) {
-    std::vector<float> stereo(std::size_t(frames) * Mixer::kChannels);
-    for (int done = 0; done < frames; done += Mixer::kFramesPerBuffer) {
-        const int block = std::min(Mixer::kFramesPerBuffer, frames - done);
+    std::vector<float> stereo(std::size_t(frames) * stream::kChannels);
+    for (int done = 0; done < frames; done += stream::kDeviceBlockFrames) {
+        const int block = std::min(stream::kDeviceBlockFrames, frames - done);
         std::lock_guard lock(mutex_);
         if (source_ != nullptr) {
-            source_->Render(stereo.data() + std::size_t(done) * Mixer::kChannels, block);
+            source_->Render(stereo.data() + std::size_t(done) * stream::kChannels, block);
         }
     }
     return stereo;
 }
 
 std::vector<float> PulledOutput::PullAgain(int mostFrames) {
-    std::vector<float> stereo(std::size_t(mostFrames) * Mixer::kChannels);
+    std::vector<float> stereo(std::size_t(mostFrames) * stream::kChannels);
     std::lock_guard lock(mutex_);
     const int frames = source_ != nullptr ? source_->RenderAgain(stereo.data(), mostFrames) : 0;
-    stereo.resize(std::size_t(frames) * Mixer::kChannels);
+    stereo.resize(std::size_t(frames) * stream::kChannels);
     return stereo;
 }
 

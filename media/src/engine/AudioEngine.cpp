@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "files/WaveDecoder.h"
+#include "format/StreamFormat.h"
 #include "libraries/SoundLibraries.h"
 #include "media/MediaError.h"
-#include "output/OutputThread.h"
 #include "synth/FluidLog.h"
 #include "synth/SoundFontLocator.h"
 
@@ -34,12 +34,8 @@ std::unique_ptr<TuneSynth> LoadSynth(const std::vector<std::filesystem::path>& c
     if (soundFont.empty()) {
         throw MediaError(messages::kNoSoundFont, {});
     }
-    return std::make_unique<TuneSynth>(soundFont, Mixer::kSampleRate);
+    return std::make_unique<TuneSynth>(soundFont, stream::kSampleRate);
 }
-
-AudioEngine::AudioEngine(LoadingStart start)
-    : AudioEngine(DefaultSoundFontCandidates(), std::make_unique<OutputThread>(), LoadSynth,
-                  start) {}
 
 AudioEngine::AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
                          std::unique_ptr<AudioOutput> output, SynthLoader loader,
@@ -207,7 +203,7 @@ std::optional<AudioEngine::Effect> AudioEngine::LoadEffect(const std::filesystem
     if (samples.empty()) {
         return std::nullopt;
     }
-    const std::size_t frames = samples.size() / Mixer::kChannels;
+    const std::size_t frames = samples.size() / stream::kChannels;
     StartOutput();
     // effectsMutex_ keeps other loaders out; the audio thread sees the slot once it is whole.
     const std::optional<std::size_t> index = mixer_.Effects().Add(std::move(samples));
@@ -226,7 +222,7 @@ void AudioEngine::PlayEffect(const Effect& effect, bool wait) {
         return;
     }
     // The timeout only matters if the output stalls: a wait never hangs the window for good.
-    const auto length = std::chrono::milliseconds(effect.frames * 1000 / Mixer::kSampleRate);
+    const auto length = std::chrono::milliseconds(effect.frames * 1000 / stream::kSampleRate);
     if (mixer_.Effects().WaitUntilDone(generation, length + std::chrono::seconds(1))) {
         // Handed over in full: its end is heard once what the sound server holds ahead of it
         // has played, which with a long queue is a tenth of a second and more.

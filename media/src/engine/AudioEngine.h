@@ -1,4 +1,5 @@
-// The process's one audio engine: the output, the tune's synthesiser and the effect slot.
+// The process's one audio engine: the tune's synthesiser, the effect slot and the mixer, played
+// through the output it is handed (the output thread, built beside it in services/).
 //
 // Thread map. Five threads touch the engine; only window threads ever wait, never for the
 // SoundFont and never on the audio thread.
@@ -39,7 +40,8 @@
 //          let go (a tune handed over during the preparation waits in its place, and is
 //          prepared next if this one is refused), and installs it under loadMutex_, or tells
 //          the tune's LateFailure why it will not play.
-// Output thread (OutputThread's own, from the first AudioOutput::Start to the engine's end):
+// Output thread (OutputThread's own, from the first AudioOutput::Start to the engine's end; the
+// engine knows it only as an AudioOutput, and the backends know the mixer only as a BlockSource):
 //   runs:  every call of the backends (output/backends/) outside their audio callbacks: the
 //          first open (the backends in DefaultBackends' order: the sound server's stream, else
 //          an SDL device), a look at the device every 100 ms, the reopen of a lost device
@@ -122,10 +124,9 @@ public:
     // handed over, whichever comes first.
     enum class LoadingStart { kAtOnce, kWhenAsked };
 
-    // The system's default output (OutputThread) and the system's SoundFonts.
-    explicit AudioEngine(LoadingStart start = LoadingStart::kAtOnce);
-    // Another output (tests pull blocks offline), another SoundFont search list, another loader
-    // (tests hold it back).
+    // Plays through output: the system's default output in the programs, built beside the engine
+    // where the services are made (services/); tests pull blocks offline. The SoundFont is the
+    // first of soundFontCandidates that loader can load (tests hold the loader back).
     AudioEngine(std::vector<std::filesystem::path> soundFontCandidates,
                 std::unique_ptr<AudioOutput> output, SynthLoader loader = LoadSynth,
                 LoadingStart start = LoadingStart::kAtOnce);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "format/StreamFormat.h"
+
 namespace media {
 
 namespace {
@@ -112,7 +114,7 @@ void Mixer::Render(float* stereo, int frames) {
     ApplyRequests();
     for (int done = 0; done < frames; done += kBlockFrames) {
         const int block = std::min(kBlockFrames, frames - done);
-        RenderBlock(stereo + std::size_t(done) * kChannels, block, true);
+        RenderBlock(stereo + std::size_t(done) * stream::kChannels, block, true);
     }
     Notify(frames);
 }
@@ -144,7 +146,7 @@ int Mixer::RenderAgain(float* stereo, int mostFrames) {
     stretch_.RewindTo(start);
     for (int done = 0; done < frames; done += kBlockFrames) {
         const int block = std::min(kBlockFrames, frames - done);
-        RenderBlock(stereo + std::size_t(done) * kChannels, block, restarted);
+        RenderBlock(stereo + std::size_t(done) * stream::kChannels, block, restarted);
     }
     Notify(frames);
     return frames;
@@ -154,7 +156,7 @@ void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
     const std::int64_t start = stretch_.End();
     stretch_.BeginBlock(
         MixState{gains_, effects_.SavePlayback(), appliedTransport_, appliedBalance_});
-    const std::size_t samples = std::size_t(frames) * kChannels;
+    const std::size_t samples = std::size_t(frames) * stream::kChannels;
     float mid[kBlockFrames];
     if (freshTune && tune_ != nullptr) {
         // The synth keeps rendering while stopped so that the voices killed by Stop are gone

@@ -27,9 +27,6 @@ namespace media {
 // synthesiser cannot go back.
 class Mixer : public BlockSource {
 public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
-    static constexpr int kFramesPerBuffer = 512;
     // The blocks a stretch can be mixed again from: a rewrite begins at most this much after the
     // point a backend asks for.
     static constexpr int kBlockFrames = 64;

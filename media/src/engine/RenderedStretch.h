@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "output/BlockSource.h"
+
 namespace media {
 
-// Sized once, so the audio thread allocates nothing: longer than the longest queue a sound server
-// is asked to hold, with a block for every 32 frames of it.
+// Sized once, so the audio thread allocates nothing: as far back as a source promises to render
+// again, longer than the longest queue a sound server is asked to hold, with a block for every 32
+// frames of it.
 template <typename State>
 class RenderedStretch {
 public:
-    // 341 ms at 48 kHz.
-    static constexpr int kFrames = 16384;
+    static constexpr int kFrames = BlockSource::kFramesKeptToRenderAgain;
     static constexpr int kBlocks = kFrames / 32;
 
     RenderedStretch() : tune_(kFrames), blocks_(kBlocks) {}

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 #include "libraries/SdlLibrary.h"
 
 namespace media {
@@ -79,8 +79,8 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
     }
     SDL_AudioCVT converter;
     if (sdl::SDL_BuildAudioCVT(&converter, wave.format.format, wave.format.channels,
-                               wave.format.freq, AUDIO_F32SYS, Mixer::kChannels,
-                               Mixer::kSampleRate) < 0) {
+                               wave.format.freq, AUDIO_F32SYS, stream::kChannels,
+                               stream::kSampleRate) < 0) {
         return {};
     }
     // The whole buffer in one conversion: SDL_AudioStream would drop the end of a short file.
@@ -92,8 +92,8 @@ std::vector<float> DecodeWave(const std::filesystem::path& path) {
         return {};
     }
     const std::size_t convertedBytes = converter.needed ? converter.len_cvt : wave.length;
-    const std::size_t frameBytes = sizeof(float) * Mixer::kChannels;
-    std::vector<float> samples(convertedBytes / frameBytes * Mixer::kChannels);
+    const std::size_t frameBytes = sizeof(float) * stream::kChannels;
+    std::vector<float> samples(convertedBytes / frameBytes * stream::kChannels);
     if (samples.empty()) {
         return {};  // shorter than one frame once converted: nothing to hear
     }

@@ -5,9 +5,13 @@ namespace media {
 
 class BlockSource {
 public:
+    // How far back RenderAgain can reach: a source that renders again keeps at least this many
+    // of the last frames it handed out (341 ms at the stream's rate). A backend asks for fewer.
+    static constexpr int kFramesKeptToRenderAgain = 16384;
+
     virtual ~BlockSource() = default;
 
-    // Audio thread: the next `frames` interleaved stereo float frames at the mixer's rate. Takes
+    // Audio thread: the next `frames` frames in the stream's format (StreamFormat.h). Takes
     // no lock and allocates nothing, so a backend may call it from a real-time thread.
     virtual void Render(float* stereo, int frames) = 0;
 

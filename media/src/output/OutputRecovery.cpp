@@ -5,8 +5,9 @@
 
 namespace media {
 
-OutputRecovery::OutputRecovery(OutputDevice& device, std::function<void(const std::string&)> tell)
-    : device_(device), tell_(std::move(tell)) {}
+OutputRecovery::OutputRecovery(DefaultOrSilentOutput& output,
+                               std::function<void(const std::string&)> tell)
+    : output_(output), tell_(std::move(tell)) {}
 
 bool OutputRecovery::Open(Clock::time_point now) {
     Reopen(now);
@@ -16,12 +17,12 @@ bool OutputRecovery::Open(Clock::time_point now) {
 void OutputRecovery::Check(Clock::time_point now) {
     switch (state_) {
         case State::Default:
-            if (!device_.StillPlaying()) {
+            if (!output_.StillPlaying()) {
                 lost_ = true;
                 tell_("the sound output was lost; playing silently until it is back");
                 // The silent output pulls the mixer from the moment the loss is seen: looking for
                 // the default again can take a hung server a second and more.
-                state_ = device_.OpenSilent() ? State::Silent : State::Closed;
+                state_ = output_.OpenSilent() ? State::Silent : State::Closed;
                 // The server may already be back (a quick restart): try at once.
                 Reopen(now);
             }
@@ -36,17 +37,17 @@ void OutputRecovery::Check(Clock::time_point now) {
 }
 
 void OutputRecovery::Reopen(Clock::time_point now) {
-    if (device_.OpenDefault()) {
+    if (output_.OpenDefault()) {
         state_ = State::Default;
         if (lost_) {
             lost_ = false;
-            tell_("the sound output is back (" + device_.Name() + ")");
+            tell_("the sound output is back (" + output_.Name() + ")");
         }
         return;
     }
     nextAttempt_ = now + kRetryInterval;
     if (state_ != State::Silent) {
-        state_ = device_.OpenSilent() ? State::Silent : State::Closed;
+        state_ = output_.OpenSilent() ? State::Silent : State::Closed;
     }
 }
 

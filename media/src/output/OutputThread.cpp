@@ -30,7 +30,7 @@ OutputThread::OutputThread(const char* driverName, int framesPerBuffer)
           return std::make_unique<SystemOutput>(order, framesPerBuffer, source);
       }) {}
 
-OutputThread::OutputThread(DeviceMaker makeDevice) : makeDevice_(std::move(makeDevice)) {}
+OutputThread::OutputThread(OutputMaker makeOutput) : makeOutput_(std::move(makeOutput)) {}
 
 OutputThread::~OutputThread() {
     {
@@ -38,7 +38,7 @@ OutputThread::~OutputThread() {
         ending_ = true;
     }
     changed_.notify_all();
-    // The thread closes the device, which waits for a block in progress: the mixer outlives
+    // The thread closes the output, which waits for a block in progress: the mixer outlives
     // every use of it.
     if (thread_.joinable()) {
         thread_.join();
@@ -63,28 +63,28 @@ void OutputThread::Publish(const std::string& driver) {
 }
 
 void OutputThread::Follow(BlockSource& source) {
-    std::unique_ptr<OutputDevice> device = makeDevice_(source);
+    std::unique_ptr<DefaultOrSilentOutput> output = makeOutput_(source);
     {
         std::lock_guard lock(mutex_);
-        device_ = device.get();
+        output_ = output.get();
     }
-    OutputRecovery recovery(*device, TellUser);
+    OutputRecovery recovery(*output, TellUser);
     if (!recovery.Open(OutputRecovery::Clock::now())) {
         // Not even the silent output: the programs run on without sound, and retry.
-        TellUser("no audio output could be opened: " + device->LastError());
+        TellUser("no audio output could be opened: " + output->LastError());
     }
-    Publish(device->Name());
+    Publish(output->Name());
     std::unique_lock lock(mutex_);
     while (!changed_.wait_for(lock, kWatchInterval, [this] { return ending_; })) {
         lock.unlock();
         recovery.Check(OutputRecovery::Clock::now());
-        const std::string driver = device->Name();
+        const std::string driver = output->Name();
         lock.lock();
         driver_ = driver;
     }
-    device_ = nullptr;
+    output_ = nullptr;
     lock.unlock();
-    device->Close();
+    output->Close();
 }
 
 std::string OutputThread::DriverName() {
@@ -95,7 +95,7 @@ std::string OutputThread::DriverName() {
 
 std::chrono::microseconds OutputThread::QueuedLatency() {
     std::lock_guard lock(mutex_);
-    return device_ != nullptr ? device_->QueuedLatency() : std::chrono::microseconds(-1);
+    return output_ != nullptr ? output_->QueuedLatency() : std::chrono::microseconds(-1);
 }
 
 }  // namespace media

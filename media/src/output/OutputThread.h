@@ -11,20 +11,22 @@
 #include <string>
 #include <thread>
 
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 #include "output/AudioOutput.h"
-#include "output/OutputDevice.h"
+#include "output/DefaultOrSilentOutput.h"
 
 namespace media {
 
 // Opened on first Start, on a thread of its own: finding a sound server (or finding there is
-// none) can take a tenth of a second, and a server that hangs up to half a second, and the
-// window must not wait for it. That thread stays to follow the sound system: when the device is
-// lost (unplugged, the server restarted, its only sink removed) it opens the default output
-// again, and keeps trying while none can be had, silently meanwhile (see OutputRecovery). The
-// backends are tried in the order DefaultBackends gives (the server's stream, then SDL); the
-// server's stream itself follows a new default output (see PulseStream). SDL's own environment
-// variables (SDL_AUDIODRIVER, SDL_DISKAUDIOFILE...) choose another driver as usual.
+// none) can take a tenth of a second, and a server that hangs up to two seconds (half a second
+// for each answer awaited: the server's stream connects, reads the default sink and starts, then
+// SDL's driver looks for a sink), and the window must not wait for it. That thread stays to follow
+// the sound system: when the device is lost (unplugged, the server restarted, its only sink
+// removed) it opens the default output again, and keeps trying while none can be had, silently
+// meanwhile (see OutputRecovery). The backends are tried in the order DefaultBackends gives (the
+// server's stream, then SDL); the server's stream itself follows a new default output (see
+// PulseStream). SDL's own environment variables (SDL_AUDIODRIVER, SDL_DISKAUDIOFILE...) choose
+// another driver as usual.
 //
 // Threads: the output's own thread makes every call of the sound libraries' outside the audio
 // callbacks, and holds no lock of ours while it does. Start only flips an atomic and, the first
@@ -34,16 +36,16 @@ namespace media {
 // at once, since each open stops the other before it starts.
 class OutputThread : public AudioOutput {
 public:
-    // Makes the device on the output's thread, with the source its backends pull from.
-    using DeviceMaker = std::function<std::unique_ptr<OutputDevice>(BlockSource&)>;
+    // Makes the output on the output's thread, with the source its backends pull from.
+    using OutputMaker = std::function<std::unique_ptr<DefaultOrSilentOutput>(BlockSource&)>;
 
     // driverName: the SDL driver to try; null lets the environment choose (see DefaultBackends).
-    // framesPerBuffer: SDL's device buffer and the silent output's; a request is heard at most
-    // one buffer later.
+    // framesPerBuffer: SDL's device buffer and the silent output's block (the server's stream
+    // keeps its own queue and refill, see PulseStream).
     explicit OutputThread(const char* driverName = nullptr,
-                          int framesPerBuffer = Mixer::kFramesPerBuffer);
-    // Another device (tests hold an open to see that nothing waits for it).
-    explicit OutputThread(DeviceMaker makeDevice);
+                          int framesPerBuffer = stream::kDeviceBlockFrames);
+    // Another output (tests hold an open to see that nothing waits for it).
+    explicit OutputThread(OutputMaker makeOutput);
     ~OutputThread() override;
     OutputThread(const OutputThread&) = delete;
     OutputThread& operator=(const OutputThread&) = delete;
@@ -58,11 +60,11 @@ public:
     std::chrono::microseconds QueuedLatency() override;
 
 private:
-    // The output's thread: the first open, then a watch on the device until the output ends.
+    // The output's thread: the first open, then a watch on what plays until the output ends.
     void Follow(BlockSource& source);
     void Publish(const std::string& driver);
 
-    DeviceMaker makeDevice_;
+    OutputMaker makeOutput_;
     std::atomic<bool> started_{false};
     // Guards everything below; held only to read or publish them, never through a device call.
     std::mutex mutex_;
@@ -71,7 +73,7 @@ private:
     bool ending_ = false;
     std::string driver_ = "none";
     // Owned by the output's thread while it runs; here for QueuedLatency.
-    OutputDevice* device_ = nullptr;
+    DefaultOrSilentOutput* output_ = nullptr;
     std::thread thread_;
 };
 

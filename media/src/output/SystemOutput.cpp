@@ -1,14 +1,14 @@
 // Tries the default output's backends in order, and keeps the silent output's pace meanwhile.
 #include "output/SystemOutput.h"
 
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 #include "media/MediaError.h"
 
 namespace media {
 
 SystemOutput::SystemOutput(const std::vector<BackendMaker>& order, int framesPerBuffer,
                            BlockSource& source)
-    : silent_(framesPerBuffer, Mixer::kSampleRate, source) {
+    : silent_(framesPerBuffer, stream::kSampleRate, source) {
     for (const BackendMaker& make : order) {
         backends_.push_back(make(source));
     }

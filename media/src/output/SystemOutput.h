@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "output/BackendOrder.h"
-#include "output/OutputDevice.h"
+#include "output/DefaultOrSilentOutput.h"
 #include "output/backends/SilentPacer.h"
 
 namespace media {
@@ -16,7 +16,7 @@ namespace media {
 // Each open of the default output closes whatever default backend played and tries the backends
 // afresh, in their order, while the silent output (if it plays) goes on: it stops only the
 // moment before the new backend starts pulling, so the source never feeds two at once.
-class SystemOutput : public OutputDevice {
+class SystemOutput : public DefaultOrSilentOutput {
 public:
     SystemOutput(const std::vector<BackendMaker>& order, int framesPerBuffer, BlockSource& source);
     ~SystemOutput() override;

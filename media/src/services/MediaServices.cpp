@@ -4,20 +4,26 @@
 #include <utility>
 
 #include "engine/AudioEngine.h"
+#include "output/OutputThread.h"
 #include "services/ProgramLauncher.h"
 #include "services/SteadyTickSource.h"
 #include "services/TActiveMovie.h"
 #include "services/WaveEffectPlayer.h"
+#include "synth/SoundFontLocator.h"
 
 namespace media {
 
 // Members are destroyed in reverse order: the tune and effect players before the engine they use.
+// The engine and the output it plays through are put together here and nowhere else: the engine
+// knows its output only as an AudioOutput.
 struct MediaServices::Services {
     Services(std::string tuneName, EventEndScheduler atEventEnd, ErrorReporter reportLater)
-        : tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
+        : engine(DefaultSoundFontCandidates(), std::make_unique<OutputThread>(), LoadSynth,
+                 AudioEngine::LoadingStart::kWhenAsked),
+          tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
           effects(engine) {}
 
-    AudioEngine engine{AudioEngine::LoadingStart::kWhenAsked};
+    AudioEngine engine;
     TActiveMovie tune;
     WaveEffectPlayer effects;
     ProgramLauncher launcher;

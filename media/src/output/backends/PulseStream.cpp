@@ -1,5 +1,5 @@
-// Plays the mixer's blocks through libpulse with a short queue topped up in small steps, and moves
-// the stream to each new default output.
+// Plays the mixer's blocks through libpulse with a long queue topped up in small steps and
+// rewritten for a cue, and moves the stream to each new default output.
 #include "output/backends/PulseStream.h"
 
 #include <errno.h>
@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Mixer.h"
-#include "engine/RenderedStretch.h"
+#include "format/StreamFormat.h"
 #include "libraries/PulseLibrary.h"
 
 namespace media {
@@ -25,16 +24,16 @@ constexpr pa_usec_t kPatienceUs = 500000;
 // itself (PulseAudio does, and so does PipeWire for a stream that has not been moved by hand);
 // only a stream still left behind is moved here. Well inside the two seconds a move may take.
 constexpr pa_usec_t kFollowDelayUs = 300000;
-constexpr std::size_t kFrameBytes = sizeof(float) * Mixer::kChannels;
+constexpr std::size_t kFrameBytes = sizeof(float) * stream::kChannels;
 
 // The longest stretch written over: all of the longest queue.
 constexpr int kMostRewrittenFrames =
-    int(PulseStream::kLongestQueue.count() * Mixer::kSampleRate / 1000000);
-static_assert(kMostRewrittenFrames < RenderedStretch<int>::kFrames,
-              "the mixer keeps all of the longest queue to render again");
+    int(PulseStream::kLongestQueue.count() * stream::kSampleRate / 1000000);
+static_assert(kMostRewrittenFrames < BlockSource::kFramesKeptToRenderAgain,
+              "the source keeps all of the longest queue to render again");
 
-const pa_sample_spec kSpec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(Mixer::kSampleRate),
-                              std::uint8_t(Mixer::kChannels)};
+const pa_sample_spec kSpec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(stream::kSampleRate),
+                              std::uint8_t(stream::kChannels)};
 
 pa_buffer_attr Attributes(std::chrono::microseconds queue) {
     pa_buffer_attr attributes{};
@@ -73,7 +72,7 @@ void Release(pa_operation* operation) {
 }  // namespace
 
 PulseStream::PulseStream(BlockSource& source)
-    : rewritten_(std::size_t(kMostRewrittenFrames) * Mixer::kChannels), source_(source) {}
+    : rewritten_(std::size_t(kMostRewrittenFrames) * stream::kChannels), source_(source) {}
 
 PulseStream::~PulseStream() {
     Close();
@@ -223,9 +222,6 @@ bool PulseStream::StillPlaying() {
                          pulse::pa_context_get_state(context_) == PA_CONTEXT_READY &&
                          pulse::pa_stream_get_state(stream_) == PA_STREAM_READY;
     pulse::pa_threaded_mainloop_unlock(loop_);
-    if (!playing) {
-        Close();
-    }
     return playing;
 }
 
@@ -261,7 +257,7 @@ void PulseStream::OnWritable(pa_stream* stream, std::size_t bytes, void* self) {
     me.Refill(stream, bytes, true);
 }
 
-bool PulseStream::AskedForRewrite(pa_stream* stream) {
+bool PulseStream::AskForRewriteIfUrgent(pa_stream* stream) {
     if (rewriteAsked_) {
         // The answer about the read position comes in a moment, and the refill with it: a block
         // rendered now would take the waiting request at the end of the queue.
@@ -319,7 +315,7 @@ void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) 
     // Looked at before every block: a request that comes while the refill renders is rewritten
     // too, not left to the end of the queue.
     for (; bytes >= kFrameBytes; mayRewrite = true) {
-        if (mayRewrite && AskedForRewrite(stream)) {
+        if (mayRewrite && AskForRewriteIfUrgent(stream)) {
             return;
         }
         void* data = nullptr;

@@ -1,5 +1,6 @@
 // A playback stream of our own on the desktop's sound server (PulseAudio, or PipeWire through its
-// PulseAudio interface), kept short and kept on whichever output is the default.
+// PulseAudio interface), with a long queue that a cue rewrites, kept on whichever output is the
+// default.
 #pragma once
 
 #include <pulse/context.h>
@@ -71,6 +72,7 @@ public:
     // Ends the stream and the connection; waits for a block in progress. Nothing when closed.
     void Close() override;
     // False once the server has gone or has ended the stream (its output went, with no other).
+    // Takes the mainloop lock for a moment.
     bool StillPlaying() override;
     // The server speaks PulseAudio's protocol, whichever it is.
     std::string Name() override { return "pulseaudio"; }
@@ -101,9 +103,10 @@ private:
     template <typename Ready>
     bool WaitFor(Ready ready);
     void FollowDefaultSink();
-    // True when a rewrite waits for the server's read position, asked for now if a request
-    // waits that should be heard at once.
-    bool AskedForRewrite(pa_stream* stream);
+    // Asks the server for its read position when a request waits that should be heard at once;
+    // true while a rewrite waits for that answer (asked now or before), so nothing is rendered
+    // ahead of it.
+    bool AskForRewriteIfUrgent(pa_stream* stream);
     // Renders and writes as much as the server asks for, unless a rewrite must come first (not
     // looked at before the first block unless mayRewrite).
     void Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite);
@@ -117,7 +120,7 @@ private:
     pa_time_event* deadline_ = nullptr;
     pa_time_event* followDue_ = nullptr;
     bool timedOut_ = false;
-    // The server's answer to Connect's question.
+    // The server's answer to Open's question.
     bool answered_ = false;
     std::string defaultSink_;
     bool growsWhenDry_ = true;

@@ -1,7 +1,7 @@
 // Opens SDL's audio driver and device together, quietly when there is no sound system to find.
 #include "output/backends/SdlDevice.h"
 
-#include "engine/Mixer.h"
+#include "format/StreamFormat.h"
 #include "libraries/AlsaLibrary.h"
 #include "libraries/SdlLibrary.h"
 #include "output/backends/PulseSinkCheck.h"
@@ -46,7 +46,7 @@ SdlDevice::~SdlDevice() {
 }
 
 void SdlDevice::Callback(void* source, std::uint8_t* stream, int length) {
-    const int frames = length / int(sizeof(float) * Mixer::kChannels);
+    const int frames = length / int(sizeof(float) * stream::kChannels);
     static_cast<BlockSource*>(source)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
@@ -64,9 +64,9 @@ Backend::Found SdlDevice::Open() {
         return Found::kAbsent;
     }
     SDL_AudioSpec wanted{};
-    wanted.freq = Mixer::kSampleRate;
+    wanted.freq = stream::kSampleRate;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = Mixer::kChannels;
+    wanted.channels = stream::kChannels;
     wanted.samples = Uint16(framesPerBuffer_);
     wanted.callback = &SdlDevice::Callback;
     wanted.userdata = &source_;
