@@ -26,8 +26,10 @@ constexpr int kBodyWidth = 211;
 const char* const kShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "Take that, Zumo!");
 const char* const kShotSound = "sinezumo.wav";
 // What the track bar changes on the two listening pages, for a screen reader to say.
-const char* const kSideBarName = QT_TRANSLATE_NOOP("GuideWindow", "Zumo's side");
-const char* const kDistanceBarName = QT_TRANSLATE_NOOP("GuideWindow", "Distance to Zumo");
+const char* const kSideBarName =
+    QT_TRANSLATE_NOOP("GuideWindow", "Side slider: the arrows move Zumo left or right");
+const char* const kDistanceBarName =
+    QT_TRANSLATE_NOOP("GuideWindow", "Distance slider: Right brings Zumo nearer, Left further");
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("GuideWindow", text);
