@@ -94,10 +94,6 @@
 <context>
     <name>GameMessage</name>
     <message>
-        <source>No shot: Charged Shot is on. Hold Ctrl.</source>
-        <translation>チャージが必要です。コントロールキーを押し続けてください。</translation>
-    </message>
-    <message>
         <source>Press F5 to start a game.</source>
         <translation>F5 キーでゲームを開始します。</translation>
     </message>
@@ -112,6 +108,10 @@
     <message>
         <source>Caught: you lose! F5 plays again.</source>
         <translation>You Lose. Please try again.</translation>
+    </message>
+    <message>
+        <source>No shot: hold Ctrl to shoot.</source>
+        <translation>チャージが必要です。コントロールキーを押し続けてください。</translation>
     </message>
 </context>
 <context>
@@ -166,7 +166,7 @@
         <translation>その他</translation>
     </message>
     <message>
-        <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: minus X is left, minus Y is ahead, 0 is in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
+        <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: minus X is left, minus Y is ahead, without a minus right or behind, and 0 in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
         <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
     </message>
 </context>

@@ -22,8 +22,7 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kMessages = {{
      QT_TRANSLATE_NOOP("GameMessage", "Caught: you lose! F5 plays again.")},
 }};
 
-const char* const kRefusedShot =
-    QT_TRANSLATE_NOOP("GameMessage", "No shot: Charged Shot is on. Hold Ctrl.");
+const char* const kRefusedShot = QT_TRANSLATE_NOOP("GameMessage", "No shot: hold Ctrl to shoot.");
 const char* const kBeforeGame = QT_TRANSLATE_NOOP("GameMessage", "Press F5 to start a game.");
 
 const QChar kMinusSign(0x2212);

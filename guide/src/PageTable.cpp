@@ -38,12 +38,13 @@ const std::array<Page, kPageCount> kPages = {{
                        "long, and there is no sound."),
      false, std::nullopt, std::nullopt},
     {std::nullopt, false, QT_TRANSLATE_NOOP("GuidePages", "Win, lose, coordinates"),
-     QT_TRANSLATE_NOOP("GuidePages",
-                       "A shot wins only when Zumo is on the cell straight ahead. You lose if "
-                       "you step onto Zumo or Zumo reaches you. With Show Coordinates on, the "
-                       "status bar gives X and Y: minus X is left, minus Y is ahead, 0 is in "
-                       "line with you. Orca reads the status bar with Insert and keypad Enter "
-                       "twice. This is the last page."),
+     QT_TRANSLATE_NOOP(
+         "GuidePages",
+         "A shot wins only when Zumo is on the cell straight ahead. You lose if "
+         "you step onto Zumo or Zumo reaches you. With Show Coordinates on, the "
+         "status bar gives X and Y: minus X is left, minus Y is ahead, without a "
+         "minus right or behind, and 0 in line with you. Orca reads the status bar with Insert and keypad Enter "
+         "twice. This is the last page."),
      std::nullopt, std::nullopt, std::nullopt},
 }};
 
