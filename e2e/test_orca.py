@@ -19,7 +19,7 @@ ENGLISH = {"LANG": "en_US.UTF-8"}
 LOSS_MESSAGE_EN = "Caught: you lose! F5 plays again."
 MISS_MESSAGE_EN = "Miss: Zumo is not straight ahead."
 BEFORE_GAME_EN = "Press F5 to start a game."
-GUIDE_FIRST_PAGE_EN = ("Keys and the detector", "Zumo hides near you, unseen.")
+GUIDE_FIRST_PAGE_EN = ("Keys and the detector", "Zumo hides on a grid around you, unseen.")
 # Kana, kanji and the full-width forms: what espeak-ng cannot say in an English voice.
 JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
 

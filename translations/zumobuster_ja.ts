@@ -146,10 +146,6 @@
         <translation>基本操作。矢印を押してください。</translation>
     </message>
     <message>
-        <source>Zumo hides near you, unseen. The tune is your Zumo detector. Press F5 to start a game, and again after a win or a loss. The Left and Right arrows turn you a quarter turn. Up steps one cell forward; the grid wraps, so a Zumo behind you comes round again in front. Space shoots. Tab moves to the Next and Back buttons; Space presses them.</source>
-        <translation>今回ズモが逃げ込んだのは視覚が役に立たない世界。頼りになるのはエゴイスト除去委員会備品ズモ探知機だけ。音によってズモの位置を判断し、ズモを抹殺するゲームです。前進は上で左右は回転、スペースで攻撃。</translation>
-    </message>
-    <message>
         <source>The tune moves toward the ear on Zumo&apos;s side: louder in your left ear means Zumo is to your left. A centred tune means Zumo is straight ahead or straight behind. Press Tab to reach the side slider, then use the Left and Right arrows to move Zumo and listen.</source>
         <translation>左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。</translation>
     </message>
@@ -169,6 +165,10 @@
         <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: minus X is left, minus Y is ahead, without a minus right or behind, and 0 in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
         <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
     </message>
+    <message>
+        <source>Zumo hides on a grid around you, unseen. The tune is your Zumo detector. Press F5 to start a game, and again after a win or a loss. The Left and Right arrows turn you a quarter turn. Up steps one cell forward; the grid wraps, so a Zumo behind you comes round again in front. Space shoots. Tab moves to the Next and Back buttons; Space presses them.</source>
+        <translation>今回ズモが逃げ込んだのは視覚が役に立たない世界。頼りになるのはエゴイスト除去委員会備品ズモ探知機だけ。音によってズモの位置を判断し、ズモを抹殺するゲームです。前進は上で左右は回転、スペースで攻撃。</translation>
+    </message>
 </context>
 <context>
     <name>GuideWindow</name>
@@ -178,28 +178,12 @@
         <translation>ズモバスターヘルプ</translation>
     </message>
     <message>
-        <source>Playing</source>
-        <translation>演奏中</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>停止中</translation>
-    </message>
-    <message>
         <source>Take that, Zumo!</source>
         <translation>死ねズモ！</translation>
     </message>
     <message>
         <source>How to Play ZumoBuster</source>
         <translation>ズモ抹殺の手引き</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>再生</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
     </message>
     <message>
         <source>Back</source>
@@ -216,6 +200,22 @@
     <message>
         <source>Distance slider: Right brings Zumo nearer, Left further</source>
         <translation>ズモとの距離</translation>
+    </message>
+    <message>
+        <source>Tune playing</source>
+        <translation>演奏中</translation>
+    </message>
+    <message>
+        <source>Tune stopped</source>
+        <translation>停止中</translation>
+    </message>
+    <message>
+        <source>Play the tune</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Stop the tune</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>

@@ -11,7 +11,8 @@ namespace guide {
 const std::array<Page, kPageCount> kPages = {{
     {false, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Keys and the detector"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "Zumo hides near you, unseen. The tune is your Zumo detector. Press F5 "
+                       "Zumo hides on a grid around you, unseen. The tune is your Zumo "
+                       "detector. Press F5 "
                        "to start a game, and again after a win or a loss. The Left and Right "
                        "arrows turn you a quarter turn. Up steps one cell forward; the grid "
                        "wraps, so a Zumo behind you comes round again in front. Space shoots. "

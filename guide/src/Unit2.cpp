@@ -84,14 +84,14 @@ void TForm1::CreateControls() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIcon(GlyphIcon(GlyphSign::Play));
     // The glyphs carry no text: a screen reader needs a name for each button.
-    SpeedButton1->setAccessibleName(QCoreApplication::translate("GuideWindow", "Play"));
+    SpeedButton1->setAccessibleName(QCoreApplication::translate("GuideWindow", "Play the tune"));
     connect(SpeedButton1, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton1Click(); }); });
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(GlyphIcon(GlyphSign::Stop));
-    SpeedButton2->setAccessibleName(QCoreApplication::translate("GuideWindow", "Stop"));
+    SpeedButton2->setAccessibleName(QCoreApplication::translate("GuideWindow", "Stop the tune"));
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton2Click(); }); });
 
