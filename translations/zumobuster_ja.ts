@@ -154,10 +154,6 @@
         <translation>左のバーを動かしてどのようにズモ探知機の音が聞こえるか試して下さい。右に行けば行くほど接近しているということです。</translation>
     </message>
     <message>
-        <source>With Charged Shot on in the Options menu, Space does not shoot: hold Ctrl for more than two seconds and less than four, then let go. Try it here now. You hear a shout only if the shot worked; too short or too long, and there is no sound.</source>
-        <translation>オプションでチャージが必要に設定した場合、攻撃はコントロールキーで行います。コントロールキーを二秒以上四秒以下押し続けた後にキーを離すと攻撃できます。試しにやってみて下さい。「死ねズモ！」と叫べば打てたということです。</translation>
-    </message>
-    <message>
         <source>Win, lose, coordinates</source>
         <translation>その他</translation>
     </message>
@@ -168,6 +164,10 @@
     <message>
         <source>Zumo hides on a grid around you, unseen. The tune is your Zumo detector. Press F5 to start a game, and again after a win or a loss. The Left and Right arrows turn you a quarter turn. Up steps one cell forward; the grid wraps, so a Zumo behind you comes round again in front. Space shoots. Tab moves to the Next and Back buttons; Space presses them.</source>
         <translation>今回ズモが逃げ込んだのは視覚が役に立たない世界。頼りになるのはエゴイスト除去委員会備品ズモ探知機だけ。音によってズモの位置を判断し、ズモを抹殺するゲームです。前進は上で左右は回転、スペースで攻撃。</translation>
+    </message>
+    <message>
+        <source>With Charged Shot on in the Options menu, Space does not shoot: hold Ctrl for more than two seconds and less than four, then let go. Try it here now. If the shot worked, you hear a shout and the title says Take that, Zumo. If not, it says No shot.</source>
+        <translation>オプションでチャージが必要に設定した場合、攻撃はコントロールキーで行います。コントロールキーを二秒以上四秒以下押し続けた後にキーを離すと攻撃できます。試しにやってみて下さい。「死ねズモ！」と叫べば打てたということです。</translation>
     </message>
 </context>
 <context>
@@ -216,6 +216,10 @@
     <message>
         <source>Stop the tune</source>
         <translation>停止</translation>
+    </message>
+    <message>
+        <source>No shot: 2 to 4 seconds</source>
+        <translation>発射されず：二秒以上四秒以下押してください</translation>
     </message>
 </context>
 <context>

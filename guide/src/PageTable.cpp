@@ -35,8 +35,8 @@ const std::array<Page, kPageCount> kPages = {{
      QT_TRANSLATE_NOOP("GuidePages",
                        "With Charged Shot on in the Options menu, Space does not shoot: hold "
                        "Ctrl for more than two seconds and less than four, then let go. Try it "
-                       "here now. You hear a shout only if the shot worked; too short or too "
-                       "long, and there is no sound."),
+                       "here now. If the shot worked, you hear a shout and the title says Take "
+                       "that, Zumo. If not, it says No shot."),
      false, std::nullopt, std::nullopt},
     {std::nullopt, false, QT_TRANSLATE_NOOP("GuidePages", "Win, lose, coordinates"),
      QT_TRANSLATE_NOOP(

@@ -11,6 +11,7 @@
 #include "desktop/AccessibleRole.h"
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ErrorBoxApplication.h"
+#include "desktop/Language.h"
 #include "guide/Glyphs.h"
 #include "guide/PageTable.h"
 #include "rules/Cues.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr QSize kClientSize(424, 198);
 constexpr int kBodyWidth = 211;
 const char* const kShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "Take that, Zumo!");
+// Outside the language the guide was made with, a practice that fired nothing says so in words.
+const char* const kNoShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "No shot: 2 to 4 seconds");
 const char* const kShotSound = "sinezumo.wav";
 // What the track bar changes on the two listening pages, for a screen reader to say.
 const char* const kSideBarName =
@@ -256,10 +259,18 @@ void TForm1::FormKeyUp(const rules::Modifiers& shift) {
     if (shift.IsCtrlOnly() || !charge_.Charging()) {
         return;
     }
-    if (charge_.End()) {
+    const bool fired = charge_.End();
+    if (fired) {
         effects_.Play(kShotSound, false);
     }
-    SetTitle(Translated(kShotTitle));
+    if (desktop::SpeaksMadeWithLanguage()) {
+        // The guide as it was made: the shout's title whether or not the shot was fired.
+        SetTitle(Translated(kShotTitle));
+        return;
+    }
+    // A player who cannot see the title hears which it was, as a shout the sound alone tells.
+    SetTitle(Translated(fired ? kShotTitle : kNoShotTitle));
+    announcer_->Announce(Label1->text());
 }
 
 bool TForm1::event(QEvent* event) {

@@ -4,6 +4,7 @@
 #include "GuideWindowFixture.h"
 #include "testing/EnglishSpeech.h"
 #include "testing/LocaleTexts.h"
+#include "testing/SpokenNotices.h"
 
 namespace guide::testing {
 namespace {
@@ -13,6 +14,7 @@ using desktop::testing::MinusesSpoken;
 using desktop::testing::MinusesWritten;
 using desktop::testing::ScopedLocale;
 using desktop::testing::SpeechFaults;
+using desktop::testing::SpokenNotices;
 
 struct PageWords {
     std::vector<const char*> words;          // each in the page's title or body
@@ -33,7 +35,7 @@ const PageWords kPages[] = {
      {"Distance slider", "nearer", "further"}},
     // The charged shot: the option, the timing, and how to tell it worked.
     {{"Charged Shot", "Options menu", "hold", "Ctrl", "two seconds", "four", "let go", "Try it",
-      "shout", "worked"},
+      "shout", "worked", "Take that, Zumo", "No shot"},
      {}},
     // Winning, losing, the coordinates and their signs, the status bar, and the end.
     {{"wins only when", "cell straight ahead", "step onto Zumo", "Zumo reaches you", "lose",
@@ -67,6 +69,39 @@ TEST_F(GuideEnglishPagesTest, TeachTheWholeGame) {
         if (page < 4) {
             ClickNext();
         }
+    }
+}
+
+// Under English the practice says in words which it was, a shot or none, and the player hears
+// it; under Japanese the title is the shout either way and nothing is read, as it was made.
+TEST_F(GuideEnglishPagesTest, PracticeTellsWhetherTheShotWorked) {
+    for (const char* locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const bool english = QByteArray(locale).startsWith("en");
+        ScopedLocale scoped(locale);
+        Open();
+        SpokenNotices spoken(*form);
+        ClickNext(3);
+        for (const std::uint32_t held : {2500u, 1000u}) {
+            SCOPED_TRACE(held);
+            spoken.take();
+            ticks.Set(1000);
+            Press(Qt::Key_Control, Qt::ControlModifier);
+            ticks.Set(1000 + held);
+            Release(Qt::Key_Control, Qt::NoModifier);
+            const bool fired = held == 2500u;
+            if (english) {
+                EXPECT_EQ(Title().startsWith(QStringLiteral("No shot")), !fired)
+                    << Title().toStdString();
+                EXPECT_EQ(spoken.take(), QStringList{Title()});
+                EXPECT_LE(Child<QLabel>("Label1").geometry().right(),
+                          Child<QLabel>("Label2").geometry().left());
+            } else {
+                EXPECT_EQ(Title(), QStringLiteral("死ねズモ！"));
+                EXPECT_EQ(spoken.take(), QStringList{});
+            }
+        }
+        form.reset();
     }
 }
 
