@@ -158,16 +158,16 @@
         <translation>その他</translation>
     </message>
     <message>
-        <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: minus X is left, minus Y is ahead, without a minus right or behind, and 0 in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
-        <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
-    </message>
-    <message>
         <source>Zumo hides on a grid around you, unseen. The tune is your Zumo detector. Press F5 to start a game, and again after a win or a loss. The Left and Right arrows turn you a quarter turn. Up steps one cell forward; the grid wraps, so a Zumo behind you comes round again in front. Space shoots. Tab moves to the Next and Back buttons; Space presses them.</source>
         <translation>今回ズモが逃げ込んだのは視覚が役に立たない世界。頼りになるのはエゴイスト除去委員会備品ズモ探知機だけ。音によってズモの位置を判断し、ズモを抹殺するゲームです。前進は上で左右は回転、スペースで攻撃。</translation>
     </message>
     <message>
         <source>With Charged Shot on in the Options menu, Space does not shoot: hold Ctrl for more than two seconds and less than four, then let go. Try it here now. If the shot worked, you hear a shout and the title says Take that, Zumo. If not, it says No shot.</source>
         <translation>オプションでチャージが必要に設定した場合、攻撃はコントロールキーで行います。コントロールキーを二秒以上四秒以下押し続けた後にキーを離すと攻撃できます。試しにやってみて下さい。「死ねズモ！」と叫べば打てたということです。</translation>
+    </message>
+    <message>
+        <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: a minus X is to your left, a minus Y ahead; with no minus, right and behind; 0 is in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
+        <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
     </message>
 </context>
 <context>

@@ -39,7 +39,8 @@ const PageWords kPages[] = {
      {}},
     // Winning, losing, the coordinates and their signs, the status bar, and the end.
     {{"wins only when", "cell straight ahead", "step onto Zumo", "Zumo reaches you", "lose",
-      "Show Coordinates", "status bar", "minus X is left", "minus Y is ahead", "Orca", "last page"},
+      "Show Coordinates", "status bar", "minus X is to your left", "minus Y ahead", "no minus",
+      "right and behind", "Orca", "last page"},
      {}},
 };
 
