@@ -41,20 +41,27 @@ def rate(position):
     return RATE_BY_DISTANCE[abs(x - 4) + abs(y - 4)]
 
 
+# The minus sign the English panels write, which an English voice says; the Japanese panels
+# write the ASCII hyphen-minus.
+MINUS_SIGN = "\u2212"
+
+
 def parse_coordinates(panel_x, panel_y):
-    """Grid cell from the status texts "X = <x-4>" and "Y = <y-4>"."""
+    """Grid cell from the status texts "X = <x-4>" and "Y = <y-4>", either minus."""
     prefix_x, prefix_y = "X = ", "Y = "
     if not (panel_x.startswith(prefix_x) and panel_y.startswith(prefix_y)):
         return None
     try:
-        return int(panel_x[len(prefix_x):]) + 4, int(panel_y[len(prefix_y):]) + 4
+        return tuple(int(panel[len(prefix):].replace(MINUS_SIGN, "-")) + 4
+                     for panel, prefix in ((panel_x, prefix_x), (panel_y, prefix_y)))
     except ValueError:
         return None
 
 
-def coordinate_texts(position):
+def coordinate_texts(position, minus="-"):
     x, y = position
-    return "X = %d" % (x - 4), "Y = %d" % (y - 4)
+    return tuple(("%s = %d" % (name, value)).replace("-", minus)
+                 for name, value in (("X", x - 4), ("Y", y - 4)))
 
 
 def plan(start, goal):

@@ -1,5 +1,6 @@
 # The programs heard through the real screen reader: what Orca says, unprompted and on command.
 import re
+import subprocess
 import time
 
 import grid
@@ -15,10 +16,18 @@ GUIDE_PAGES = [
 
 
 ENGLISH = {"LANG": "en_US.UTF-8"}
-LOSS_MESSAGE_EN = "You lose! Press F5 to play again."
-GUIDE_FIRST_PAGE_EN = ("Basic controls", "Zumo has fled into a world where eyes are no use.")
+LOSS_MESSAGE_EN = "Caught: you lose! F5 plays again."
+MISS_MESSAGE_EN = "Miss: Zumo is not straight ahead."
+BEFORE_GAME_EN = "Press F5 to start a game."
+GUIDE_FIRST_PAGE_EN = ("Keys and the detector", "Zumo hides on a grid around you, unseen.")
 # Kana, kanji and the full-width forms: what espeak-ng cannot say in an English voice.
 JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
+
+
+def espeak_phonemes(text):
+    """What espeak-ng, Orca's default voice, says for text, as its phoneme mnemonics."""
+    return subprocess.run(["espeak-ng", "-q", "-x", "-v", "en-us", "--", text], check=True,
+                          capture_output=True, text=True).stdout
 
 
 def status_panels(game):
@@ -128,7 +137,7 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         time.sleep(1.0)
         mark = self.orca.mark()
         self.orca_command("KP_Enter", times=2)
-        self.orca.wait_for_speech(grid.coordinate_texts(position)[1], mark)
+        self.orca.wait_for_speech(grid.coordinate_texts(position, grid.MINUS_SIGN)[1], mark)
 
         self.orca.settle()
         mark = self.orca.mark()
@@ -139,14 +148,14 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         self.desktop.key("Down")
         self.orca.wait_for_speech("Zumo Movement", mark)
         self.desktop.key("Right")
-        self.orca.wait_for_speech("Still", mark)
+        self.orca.wait_for_speech("Stays Still", mark)
         # Orca's "where am I" (keypad Enter) says the focused item with its mark: a radio
         # button, selected.
         time.sleep(0.5)
         mark = self.orca.mark()
         self.desktop.key("KP_Enter")
         said = self.orca.wait_for_speech("selected", mark)
-        self.assertTrue(any("Still radio button" in line for line in said), said)
+        self.assertTrue(any("Stays Still radio button" in line for line in said), said)
         self.desktop.key("Escape", "Escape", "Escape")
 
         position = shown_position(game)
@@ -154,6 +163,36 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         for key in grid.plan(position, grid.PLAYER):
             self.desktop.key(key)
         self.orca.wait_for_speech(LOSS_MESSAGE_EN, mark)
+        self.assert_nothing_japanese_said()
+
+    def test_signs_and_a_miss_are_spoken_in_english(self):
+        # The window opens saying how to start. After F5 and a turn Zumo is ahead or behind with
+        # a minus (every start is ahead and to the left); the status-bar command says the panels
+        # with a minus espeak-ng says, and a shot that misses is told as a miss.
+        mark = self.orca.mark()
+        game = self.start_game(title=GAME_TITLE_EN, **ENGLISH)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        # The window says how to begin before anything else is pressed.
+        self.orca.wait_for_speech(BEFORE_GAME_EN, mark)
+        self.desktop.key("F5")
+        start = wait_until(lambda: shown_position(game), 15, "coordinates in the status bar")
+        self.desktop.key("Left")
+        turned = grid.MOVES["Left"](*start)
+        wait_until(lambda: shown_position(game) == turned, 10, "the turn")
+        negative = [text for text in grid.coordinate_texts(turned) if "-" in text]
+
+        time.sleep(1.0)  # Orca tells a double press from two single ones by their timing
+        mark = self.orca.mark()
+        self.orca_command("KP_Enter", times=2)
+        said = self.orca.wait_for_speech(negative[0][:4], mark)
+        spoken = [line for line in said if negative[0][:4] in line]
+        phonemes = espeak_phonemes(spoken[0])
+        self.assertIn("m'aIn@s", phonemes, "the minus was lost: %r spoken as %r"
+                      % (spoken[0], phonemes))
+
+        mark = self.orca.mark()
+        self.desktop.key("space")
+        self.orca.wait_for_speech(MISS_MESSAGE_EN, mark)
         self.assert_nothing_japanese_said()
 
     def test_guide_first_page_is_spoken_in_english(self):

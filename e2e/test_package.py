@@ -79,7 +79,7 @@ class PackageTest(DesktopTestCase):
                                              GAME_TITLE_EN, "zumobuster", cwd=self.desktop.home,
                                              LANGUAGE="en")
         names = [node["name"] for node in english.tree()]
-        for item in ("Game", "Options", "Help"):
+        for item in ("Game", "Options", "Help: How to Play"):
             self.assertIn(item, names, "the English menu bar")
         self.assertNotIn("ヘルプ", names, "a Japanese menu item")
         english.stop()

@@ -92,6 +92,14 @@ void UseLanguage(const QString& language) {
     }
 }
 
+bool SpeaksMadeWithLanguage() {
+    const auto* translator =
+        QCoreApplication::instance()->findChild<QTranslator*>(QLatin1String(kTranslatorName));
+    // The catalogue names its language as "ja_JP"; English has no catalogue at all.
+    return translator != nullptr &&
+           translator->language().section(QLatin1Char('_'), 0, 0) == kMadeWithLanguage;
+}
+
 void UseEnvironmentLanguage() {
     UseLanguage(ChooseLanguage([](const char* name) { return qEnvironmentVariable(name); },
                                AvailableLanguages()));

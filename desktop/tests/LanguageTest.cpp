@@ -78,6 +78,12 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
         {media::MediaError(media::messages::kTuneRefused,
                            {"/tmp/back.mid", "it has more than 100000 events"}),
          "曲「/tmp/back.mid」は再生できません：イベントが 100000 個を超えています。"},
+        {media::MediaError(media::messages::kTuneRefused,
+                           {"/tmp/back.mid", media::messages::kRefusalUnreadable}),
+         "曲「/tmp/back.mid」は再生できません：シンセサイザーが読み込めません。"},
+        {media::MediaError(media::messages::kTuneRefused,
+                           {"/tmp/back.mid", media::messages::kRefusalNoTime}),
+         "曲「/tmp/back.mid」は再生できません：長さがありません。"},
         {media::MediaError(media::messages::kTuneTooLarge, {"/tmp/back.mid", "16"}),
          "曲「/tmp/back.mid」は再生できません：16 MB を超えています。"},
         {media::MediaError(media::messages::kNoSoundFont, {}),
@@ -90,6 +96,7 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
          "パッケージ libpulse0 をインストールしてください。"},
     };
     desktop::UseLanguage("ja");
+    EXPECT_TRUE(desktop::SpeaksMadeWithLanguage());
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(desktop::ErrorText(c.error), QString::fromUtf8(c.japanese));
         EXPECT_EQ(desktop::ErrorText(std::string(c.error.what())), QString::fromUtf8(c.japanese));
@@ -99,6 +106,7 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
               QStringLiteral("FluidSynth: 3 more not shown."));
 
     desktop::UseLanguage("en");
+    EXPECT_FALSE(desktop::SpeaksMadeWithLanguage());
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(desktop::ErrorText(c.error), QString::fromUtf8(c.error.what()));
     }

@@ -59,9 +59,11 @@ MainMenuItems BuildMainMenu(QMenuBar& bar) {
     m.K3 = AddMenu(bar, "K3", QCoreApplication::translate("GameMenu", "Options"));
 
     m.K4 = AddMenu(*m.K3, "K4", QCoreApplication::translate("GameMenu", "Zumo Movement"));
-    m.K6 = AddRadioItem(*m.K4, "K6", QCoreApplication::translate("GameMenu", "Still"), true);
-    m.K7 = AddRadioItem(*m.K4, "K7", QCoreApplication::translate("GameMenu", "Slow"), false);
-    m.K8 = AddRadioItem(*m.K4, "K8", QCoreApplication::translate("GameMenu", "Fast"), false);
+    m.K6 = AddRadioItem(*m.K4, "K6", QCoreApplication::translate("GameMenu", "Stays Still"), true);
+    m.K7 = AddRadioItem(
+        *m.K4, "K7", QCoreApplication::translate("GameMenu", "Closes In Every 2 Seconds"), false);
+    m.K8 = AddRadioItem(*m.K4, "K8",
+                        QCoreApplication::translate("GameMenu", "Closes In Every Second"), false);
     // Drawn as radio items like the other groups. The group may be left without a mark, so it
     // never decides the marks: the movement handlers set all three themselves.
     auto* movement = new QActionGroup(m.K4);
@@ -84,13 +86,14 @@ MainMenuItems BuildMainMenu(QMenuBar& bar) {
                          QCoreApplication::translate("GameMenu", "On", "charged shot"), false);
     MakeExclusive(*m.K13, {m.K14, m.K15});
 
-    m.K16 = AddMenu(*m.K3, "K16", QCoreApplication::translate("GameMenu", "Volume"));
+    m.K16 = AddMenu(*m.K3, "K16",
+                    QCoreApplication::translate("GameMenu", "Volume of Tune and Effects"));
     m.K17 = AddRadioItem(*m.K16, "K17", QCoreApplication::translate("GameMenu", "Loud"), true);
     m.K18 = AddRadioItem(*m.K16, "K18", QCoreApplication::translate("GameMenu", "Normal"), false);
     m.K19 = AddRadioItem(*m.K16, "K19", QCoreApplication::translate("GameMenu", "Quiet"), false);
     MakeExclusive(*m.K16, {m.K17, m.K18, m.K19});
 
-    m.K24 = bar.addAction(QCoreApplication::translate("GameMenu", "Help"));
+    m.K24 = bar.addAction(QCoreApplication::translate("GameMenu", "Help: How to Play"));
     m.K24->setObjectName(QStringLiteral("K24"));
     return m;
 }

@@ -70,6 +70,11 @@ void TForm1::BuildLayout() {
 
     StBar_ = new StatusPanels(this);
     layout->addWidget(StBar_);
+    // A player who opens the window and hears nothing learns how to begin: from the message
+    // panel, which the status-bar command reads, and from the window's own description.
+    const QString beforeGame = BeforeGameMessage();
+    StBar_->setPanelText(0, beforeGame);
+    setAccessibleDescription(beforeGame);
 
     // Outside the layout and without room, so the window looks as it did.
     announcer_ = new desktop::Announcer(*this);
@@ -140,7 +145,19 @@ void TForm1::PlayEffect(const std::string& fileName, bool wait) {
 }
 
 void TForm1::SetMessage(const std::string& text) {
-    const QString message = GameMessage(text);
+    ShowMessage(GameMessage(text));
+}
+
+void TForm1::TellShotRefused() {
+    // The panel was cleared by this key-down; a player who hears nothing after Space must hear
+    // why. Where the game says nothing, the panel stays empty.
+    const QString message = RefusedShotMessage();
+    if (!message.isEmpty()) {
+        ShowMessage(message);
+    }
+}
+
+void TForm1::ShowMessage(const QString& message) {
     StBar_->setPanelText(0, message);
     // The shout of a miss, a win, a loss: the player hears it read at once. The coordinate
     // panels are not read on each move: the tune is the cue, and the screen reader's
@@ -149,8 +166,8 @@ void TForm1::SetMessage(const std::string& text) {
 }
 
 void TForm1::SetCoords(const std::string& panel1, const std::string& panel2) {
-    StBar_->setPanelText(1, QString::fromStdString(panel1));
-    StBar_->setPanelText(2, QString::fromStdString(panel2));
+    StBar_->setPanelText(1, CoordinateText(panel1));
+    StBar_->setPanelText(2, CoordinateText(panel2));
 }
 
 void TForm1::SetDriftInterval(int milliseconds) {

@@ -6,34 +6,44 @@
 namespace guide {
 
 // Page 1 and 2 start the thumb at the place of the centre balance and of the tune's own rate.
+// The English pages teach a player who cannot see: each control by its name and the key that
+// reaches it, never by where it sits on the screen.
 const std::array<Page, kPageCount> kPages = {{
-    {false, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Basic controls"),
+    {false, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Keys and the detector"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "Zumo has fled into a world where eyes are no use. Your only help is the "
-                       "Zumo detector: find Zumo by its sound and bust it. The Up arrow steps "
-                       "forward, Left and Right turn, and Space shoots."),
+                       "Zumo hides on a grid around you, unseen. The tune is your Zumo detector. "
+                       "Press F5 to start a game, and again after a win or a loss. The Left and "
+                       "Right arrows turn you a quarter turn. Up steps one cell forward; the grid "
+                       "wraps, so a Zumo behind you comes round again in front. Space shoots. Tab "
+                       "moves to the Next and Back buttons; Space presses them."),
      false, std::nullopt, std::nullopt},
     {true, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's side"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "Move the bar on the left to hear how the Zumo detector tells you which "
-                       "side Zumo is on."),
+                       "The tune moves toward the ear on Zumo's side: louder in your left ear "
+                       "means Zumo is to your left. A centred tune means Zumo is straight ahead or "
+                       "straight behind. Press Tab to reach the side slider, then use the Left and "
+                       "Right arrows to move Zumo and listen."),
      true, 8, 4},
     {std::nullopt, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's distance"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "Move the bar on the left to hear how the Zumo detector sounds at each "
-                       "distance. The further right, the nearer Zumo is."),
+                       "The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is "
+                       "one step away. Press Tab to reach the distance slider. The Right arrow "
+                       "brings Zumo nearer, the Left arrow takes it further away."),
      true, 7, 2},
     {std::nullopt, true, QT_TRANSLATE_NOOP("GuidePages", "Try the charged shot"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "When Charged Shot is On in the Options menu, you shoot with Ctrl: hold it "
-                       "down for two to four seconds, then let go. Try it here. If you hear a "
-                       "shout, the shot was fired."),
+                       "With Charged Shot on in the Options menu, Space does not shoot: hold Ctrl "
+                       "for more than two seconds and less than four, then let go. Try it here "
+                       "now. If the shot worked, you hear a shout and the title says Take that, "
+                       "Zumo. If not, it says No shot."),
      false, std::nullopt, std::nullopt},
-    {std::nullopt, false, QT_TRANSLATE_NOOP("GuidePages", "The rest"),
+    {std::nullopt, false, QT_TRANSLATE_NOOP("GuidePages", "Win, lose, coordinates"),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "The rest is easy. Face Zumo and shoot to win. If Zumo catches you, you "
-                       "lose. The X and Y at the bottom of the game window say where Zumo is "
-                       "from you. Use them as a hint."),
+                       "A shot wins only when Zumo is on the cell straight ahead. You lose if you "
+                       "step onto Zumo or Zumo reaches you. With Show Coordinates on, the status "
+                       "bar gives X and Y: a minus X is to your left, a minus Y ahead; with no "
+                       "minus, right and behind; 0 is in line with you. Orca reads the status "
+                       "bar with Insert and keypad Enter twice. This is the last page."),
      std::nullopt, std::nullopt, std::nullopt},
 }};
 

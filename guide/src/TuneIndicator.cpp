@@ -52,8 +52,8 @@ void TuneIndicator::SetPlaying(bool playing) {
 
 void TuneIndicator::UpdateAccessibleName() {
     // What the picture shows, for those who hear the window instead of seeing it.
-    setAccessibleName(playing_ ? QCoreApplication::translate("GuideWindow", "Playing")
-                               : QCoreApplication::translate("GuideWindow", "Stopped"));
+    setAccessibleName(playing_ ? QCoreApplication::translate("GuideWindow", "Tune playing")
+                               : QCoreApplication::translate("GuideWindow", "Tune stopped"));
 }
 
 void TuneIndicator::paintEvent(QPaintEvent*) {

@@ -11,6 +11,7 @@
 #include "desktop/AccessibleRole.h"
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ErrorBoxApplication.h"
+#include "desktop/Language.h"
 #include "guide/Glyphs.h"
 #include "guide/PageTable.h"
 #include "rules/Cues.h"
@@ -24,10 +25,14 @@ namespace {
 constexpr QSize kClientSize(424, 198);
 constexpr int kBodyWidth = 211;
 const char* const kShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "Take that, Zumo!");
+// Outside the language the guide was made with, a practice that fired nothing says so in words.
+const char* const kNoShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "No shot: 2 to 4 seconds");
 const char* const kShotSound = "sinezumo.wav";
 // What the track bar changes on the two listening pages, for a screen reader to say.
-const char* const kSideBarName = QT_TRANSLATE_NOOP("GuideWindow", "Zumo's side");
-const char* const kDistanceBarName = QT_TRANSLATE_NOOP("GuideWindow", "Distance to Zumo");
+const char* const kSideBarName =
+    QT_TRANSLATE_NOOP("GuideWindow", "Side slider: the arrows move Zumo left or right");
+const char* const kDistanceBarName =
+    QT_TRANSLATE_NOOP("GuideWindow", "Distance slider: Right brings Zumo nearer, Left further");
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("GuideWindow", text);
@@ -82,14 +87,14 @@ void TForm1::CreateControls() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIcon(GlyphIcon(GlyphSign::Play));
     // The glyphs carry no text: a screen reader needs a name for each button.
-    SpeedButton1->setAccessibleName(QCoreApplication::translate("GuideWindow", "Play"));
+    SpeedButton1->setAccessibleName(QCoreApplication::translate("GuideWindow", "Play the tune"));
     connect(SpeedButton1, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton1Click(); }); });
 
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setIcon(GlyphIcon(GlyphSign::Stop));
-    SpeedButton2->setAccessibleName(QCoreApplication::translate("GuideWindow", "Stop"));
+    SpeedButton2->setAccessibleName(QCoreApplication::translate("GuideWindow", "Stop the tune"));
     connect(SpeedButton2, &QToolButton::clicked, this,
             [this] { desktop::ReportErrors([this] { SpeedButton2Click(); }); });
 
@@ -254,10 +259,18 @@ void TForm1::FormKeyUp(const rules::Modifiers& shift) {
     if (shift.IsCtrlOnly() || !charge_.Charging()) {
         return;
     }
-    if (charge_.End()) {
+    const bool fired = charge_.End();
+    if (fired) {
         effects_.Play(kShotSound, false);
     }
-    SetTitle(Translated(kShotTitle));
+    if (desktop::SpeaksMadeWithLanguage()) {
+        // The guide as it was made: the shout's title whether or not the shot was fired.
+        SetTitle(Translated(kShotTitle));
+        return;
+    }
+    // A player who cannot see the title hears which it was, as a shout the sound alone tells.
+    SetTitle(Translated(fired ? kShotTitle : kNoShotTitle));
+    announcer_->Announce(Label1->text());
 }
 
 bool TForm1::event(QEvent* event) {

@@ -162,7 +162,7 @@ TEST(TuneLoadingTest, HostileTunesAreRefusedOrPlayAtOnce) {
          "it lasts no time"},
         {"1 000 000 note-ons at tick 0", MidiFile(0, 480, {million}), 0, "too many notes at once"},
         {"200 001 events, one a tick", MidiFile(0, 480, {endless}), 0, "more than 200000 events"},
-        {"60 MB single track", hugeTrack, 60000000, "larger than 4 MB"},
+        {"60 MB single track", hugeTrack, 60000000, "larger than 4 megabytes"},
         {"1 GiB: a tune, then zeros", MidiFile(0, 480, {kOneNote}), std::uintmax_t{1} << 30,
          nullptr},
         {"a beat of 1 microsecond", MidiFile(0, 480, {fastTempoTune}), 0, nullptr},

@@ -132,7 +132,8 @@ TEST_F(TunePlayerTest, OutOfRangeValuesRaiseErrors) {
         movie.SetBalance(20000);
         FAIL();
     } catch (const MediaError& error) {
-        EXPECT_NE(std::string(error.what()).find("-10000..10000"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("not between minus 10000 and 10000"),
+                  std::string::npos);
     }
     EXPECT_NO_THROW(movie.SetRate(0.01));
     EXPECT_NO_THROW(movie.SetRate(100.0));

@@ -19,6 +19,8 @@ void KeyHandling::FormKeyDown(KeyCode key, Modifiers modifiers) {
         case keys::kNumpad5:
             if (!options_.ChargeRequired) {
                 Fire();
+            } else {
+                outputs_.TellShotRefused();
             }
             break;
         case keys::kLeft:

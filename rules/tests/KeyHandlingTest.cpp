@@ -22,6 +22,7 @@ using testing::OutputCall;
 using testing::RecordingOutputs;
 using testing::ScriptedRandom;
 using testing::ScriptedTicks;
+using testing::ShotRefused;
 
 // Virtual-key codes of the modifier keys themselves and of a key outside the map.
 constexpr KeyCode kCtrlKey = 17;
@@ -119,12 +120,16 @@ TEST(KeyDownTest, CallsInOrder) {
          {4, 3},
          false,
          Concat({{Message("")}, win, {Coords("X = 0", "Y = -1")}})},
-        {"shot refused", keys::kSpace, {4, 3}, true, {Message(""), Coords("X = 0", "Y = -1")}},
+        {"shot refused",
+         keys::kSpace,
+         {4, 3},
+         true,
+         {Message(""), ShotRefused(), Coords("X = 0", "Y = -1")}},
         {"keypad shot refused",
          keys::kNumpad5,
          {0, 0},
          true,
-         {Message(""), Coords("X = -4", "Y = -4")}},
+         {Message(""), ShotRefused(), Coords("X = -4", "Y = -4")}},
         {"miss on the player's cell, then the loss",
          keys::kSpace,
          {4, 4},
@@ -134,7 +139,7 @@ TEST(KeyDownTest, CallsInOrder) {
          keys::kSpace,
          {4, 4},
          true,
-         Concat({{Message(""), Coords("X = 0", "Y = 0")}, loss})},
+         Concat({{Message(""), ShotRefused(), Coords("X = 0", "Y = 0")}, loss})},
         {"turn on the player's cell",
          keys::kLeft,
          {4, 4},

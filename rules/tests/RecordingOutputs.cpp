@@ -55,6 +55,12 @@ OutputCall DriftInterval(int milliseconds) {
     return call;
 }
 
+OutputCall ShotRefused() {
+    OutputCall call;
+    call.kind = OutputCall::Kind::TellShotRefused;
+    return call;
+}
+
 void PrintTo(const OutputCall& call, std::ostream* out) {
     switch (call.kind) {
         case OutputCall::Kind::SetBalance:
@@ -79,6 +85,9 @@ void PrintTo(const OutputCall& call, std::ostream* out) {
         case OutputCall::Kind::SetDriftInterval:
             *out << "SetDriftInterval(" << call.number << ")";
             break;
+        case OutputCall::Kind::TellShotRefused:
+            *out << "TellShotRefused()";
+            break;
     }
 }
 
@@ -102,6 +111,9 @@ void RecordingOutputs::SetCoords(const std::string& panel1, const std::string& p
 }
 void RecordingOutputs::SetDriftInterval(int milliseconds) {
     calls.push_back(DriftInterval(milliseconds));
+}
+void RecordingOutputs::TellShotRefused() {
+    calls.push_back(ShotRefused());
 }
 
 CallList Concat(std::initializer_list<CallList> parts) {

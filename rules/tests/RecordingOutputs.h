@@ -19,7 +19,8 @@ struct OutputCall {
         PlayEffect,
         SetMessage,
         SetCoords,
-        SetDriftInterval
+        SetDriftInterval,
+        TellShotRefused
     };
 
     Kind kind = Kind::StopLoop;
@@ -40,6 +41,7 @@ OutputCall Effect(const std::string& fileName, bool wait);
 OutputCall Message(const std::string& text);
 OutputCall Coords(const std::string& panel1, const std::string& panel2);
 OutputCall DriftInterval(int milliseconds);
+OutputCall ShotRefused();
 
 // Lets GoogleTest print a record readably when a comparison fails.
 void PrintTo(const OutputCall& call, std::ostream* out);
@@ -53,6 +55,7 @@ public:
     void SetMessage(const std::string& text) override;
     void SetCoords(const std::string& panel1, const std::string& panel2) override;
     void SetDriftInterval(int milliseconds) override;
+    void TellShotRefused() override;
 
     std::vector<OutputCall> calls;
 };

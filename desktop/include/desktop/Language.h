@@ -28,4 +28,9 @@ void UseLanguage(const QString& language);
 // UseLanguage with the language of this process's environment.
 void UseEnvironmentLanguage();
 
+// True while the texts are those the game was made with (Japanese): what was added later for
+// players of other languages (a word for a refused shot, the text before a game, coordinates
+// spoken with their sign) is left out there, so those texts stay as they always were.
+bool SpeaksMadeWithLanguage();
+
 }  // namespace desktop

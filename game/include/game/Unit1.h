@@ -42,6 +42,7 @@ public:
     void SetMessage(const std::string& text) override;
     void SetCoords(const std::string& panel1, const std::string& panel2) override;
     void SetDriftInterval(int milliseconds) override;
+    void TellShotRefused() override;
 
     void K2Click();
     void K24Click();
@@ -66,6 +67,7 @@ private:
     void FormCreate();
     void FormCloseQuery();
     void CentreOnScreen();
+    void ShowMessage(const QString& message);
 
     media::TunePlayer& ActiveMovie1;
     media::EffectPlayer& effects_;

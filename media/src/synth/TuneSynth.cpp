@@ -154,9 +154,9 @@ std::string TuneSynth::LoadTune(const MidiTune& tune) {
     Silence();
     std::string refusal;
     if (!read) {
-        refusal = "the synthesiser cannot read it";
+        refusal = messages::kRefusalUnreadable;
     } else if (totalTicks_ <= int(kLeadInTicks)) {
-        refusal = "it lasts no time";  // the lead-in alone
+        refusal = messages::kRefusalNoTime;  // the lead-in alone
     }
     if (!refusal.empty()) {
         DeletePlayer();

@@ -19,18 +19,18 @@ namespace messages {
 inline constexpr const char* kTuneNotFound = MediaText(
     "MediaError",
     "The tune \"%1\" was found neither in the working directory nor in the program's data folder "
-    "(../share/zumobuster beside the program).");
+    "(the folder share, then zumobuster, next to the program's own folder).");
 inline constexpr const char* kTuneTooLarge =
-    MediaText("MediaError", "The tune \"%1\" cannot be played: it is larger than %2 MB.");
+    MediaText("MediaError", "The tune \"%1\" cannot be played: it is larger than %2 megabytes.");
 inline constexpr const char* kTuneNotMidi =
     MediaText("MediaError", "The tune \"%1\" is not a MIDI file.");
 // %2 is one of the refusals below.
 inline constexpr const char* kTuneRefused =
     MediaText("MediaError", "The tune \"%1\" cannot be played: %2.");
 inline constexpr const char* kBalanceOutside =
-    MediaText("MediaError", "The balance %1 is outside -10000..10000.");
+    MediaText("MediaError", "The balance %1 is not between minus 10000 and 10000.");
 inline constexpr const char* kRateOutside =
-    MediaText("MediaError", "The rate %1 is outside 0.01..100.");
+    MediaText("MediaError", "The rate %1 is not between 0.01 and 100.");
 inline constexpr const char* kNoSoundFont =
     MediaText("MediaError",
               "No General MIDI SoundFont was found to play the tune. Install the Debian package "
@@ -51,6 +51,9 @@ inline constexpr const char* kRefusalEvents = MediaText("MediaError", "it has mo
 inline constexpr const char* kRefusalNoNote = MediaText("MediaError", "it has no note");
 inline constexpr const char* kRefusalChords =
     MediaText("MediaError", "it has too many notes at once");
+inline constexpr const char* kRefusalUnreadable =
+    MediaText("MediaError", "the synthesiser cannot read it");
+inline constexpr const char* kRefusalNoTime = MediaText("MediaError", "it lasts no time");
 
 // The libraries opened late, as the loader names them.
 inline constexpr const char* kSynthLibrary = MediaText("MediaError", "The MIDI synthesiser");
@@ -62,8 +65,8 @@ inline constexpr const char* kSoundLibrary = MediaText("MediaError", "The sound 
 inline constexpr const char* kAll[] = {
     kTuneNotFound,  kTuneTooLarge,  kTuneNotMidi,     kTuneRefused,        kBalanceOutside,
     kRateOutside,   kNoSoundFont,   kSynthNotStarted, kSoundFontNotLoaded, kLibraryNotLoaded,
-    kRefusalTicks,  kRefusalEvents, kRefusalNoNote,   kRefusalChords,      kSynthLibrary,
-    kServerLibrary, kSoundLibrary,
+    kRefusalTicks,  kRefusalEvents, kRefusalNoNote,   kRefusalChords,      kRefusalUnreadable,
+    kRefusalNoTime, kSynthLibrary,  kServerLibrary,   kSoundLibrary,
 };
 }  // namespace messages
 
