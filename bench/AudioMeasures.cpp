@@ -123,7 +123,7 @@ std::unique_ptr<media::TuneSynth> LoadedTune() {
         media::FindSoundFont(media::DefaultSoundFontCandidates()), media::stream::kSampleRate);
     const std::optional<media::MidiTune> midi =
         media::ReadMidiTune(media::ReadWholeFile(kDataDir + "/back.mid"));
-    const std::string refusal = midi ? tune->LoadTune(*midi) : "it is not a MIDI file";
+    const std::string refusal = midi ? tune->LoadTune(*midi).English() : "it is not a MIDI file";
     if (!refusal.empty()) {
         std::fprintf(stderr, "The tune cannot be played: %s\n", refusal.c_str());
         std::exit(1);

@@ -25,6 +25,8 @@ BUILD_DIR = os.environ.get("ZUMO_BUILD_DIR", os.path.join(HERE, "..", "build"))
 BIN_DIR = os.environ.get("ZUMO_BIN_DIR", os.path.join(BUILD_DIR, "bin"))
 # Preloaded into a program, makes the library named in ZUMO_REFUSED_LIBRARY fail to open.
 REFUSE_LIBRARY = os.path.join(BUILD_DIR, "e2e", "broken_install", "libzumo_refuse_library.so")
+# Preloaded into a program, hides the function named in ZUMO_HIDDEN_FUNCTION, as an old library.
+HIDE_FUNCTION = os.path.join(BUILD_DIR, "e2e", "broken_install", "libzumo_hide_function.so")
 ARTIFACTS = os.environ.get("ZUMO_E2E_ARTIFACTS", os.path.join("/tmp", "zumo-e2e"))
 
 GAME_TITLE = "ズモバスタ－"

@@ -1,11 +1,12 @@
 # The game on faulty sound: no audio device at all, and hostile tunes in place of its own.
 import os
+import subprocess
 import time
 
 import capture
 import grid
 from game_play import LOSS_MESSAGE, SILENT, WIN_MESSAGE, GamePlay, report
-from harness import REFUSE_LIBRARY, DesktopTestCase, wait_until
+from harness import HIDE_FUNCTION, REFUSE_LIBRARY, DesktopTestCase, wait_until
 
 
 class NoAudioDeviceTest(DesktopTestCase, GamePlay):
@@ -156,3 +157,26 @@ class BrokenInstallTest(DesktopTestCase, GamePlay):
                 finally:
                     self.desktop.programs.remove(game)
                     game.stop()
+
+    def test_an_old_sound_library_names_the_version_it_needs(self):
+        # FluidSynth without one function the game requires: F5 brings up an error box that
+        # names the function, the version the game was built with and the package to update.
+        version = subprocess.run(["pkg-config", "--modversion", "fluidsynth"], check=True,
+                                 capture_output=True, text=True).stdout.strip()
+        game = self.start_game(LD_PRELOAD=HIDE_FUNCTION,
+                               ZUMO_HIDDEN_FUNCTION="fluid_player_get_total_ticks")
+        try:
+            self.desktop.key("F5")
+            wait_until(lambda: self.error_boxes(game), 10, "the error box")
+            texts = " ".join(n["name"] for n in game.tree())
+            for named in ("fluid_player_get_total_ticks", version, "libfluidsynth3"):
+                self.assertIn(named, texts, "the box names " + named)
+            self.desktop.key("Return")
+            wait_until(lambda: not self.error_boxes(game), 5, "the box to close")
+            game.focus()
+            self.desktop.key("ctrl+q")
+            self.assertEqual(game.wait_for_exit(5), 0, "the game ends as usual")
+            report("FluidSynth without fluid_player_get_total_ticks: the box names %s" % version)
+        finally:
+            self.desktop.programs.remove(game)
+            game.stop()

@@ -300,5 +300,13 @@
         <source>it lasts no time</source>
         <translation>長さがありません</translation>
     </message>
+    <message>
+        <source>%1 is too old: it has no function %2. Install version %3 or later of the Debian package %4.</source>
+        <translation>%1が古すぎます（関数 %2 がありません）。Debian パッケージ %4 のバージョン %3 以降をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>ALSA&apos;s library</source>
+        <translation>ALSA のライブラリ</translation>
+    </message>
 </context>
 </TS>

@@ -53,18 +53,18 @@ void ReportErrors(const std::function<void()>& work) {
     }
 }
 
-void ReportErrorLater(const std::string& text) {
+void ReportErrorLater(std::exception_ptr error) {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr) {
         return;
     }
     // A queued call is safe from any thread and runs on the thread the application lives on;
-    // the text is translated there.
+    // the error is translated there.
     QMetaObject::invokeMethod(
         application,
-        [text] {
+        [error] {
             if (auto* boxes = dynamic_cast<ErrorBoxApplication*>(QCoreApplication::instance())) {
-                boxes->report(ErrorText(text));
+                boxes->report(ErrorText(error));
             }
         },
         Qt::QueuedConnection);

@@ -1,8 +1,10 @@
 // Checks how the language is chosen from the locale variables, and that the media layer's errors
-// are shown in it, whether they arrive as errors or as their English text alone.
+// are shown in it, translated from the message and arguments they were made of.
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <exception>
+#include <stdexcept>
 
 #include "desktop/ErrorText.h"
 #include "desktop/Language.h"
@@ -64,8 +66,8 @@ TEST(Language, JapaneseCatalogueIsBuiltIn) {
 }
 
 // A media error reads in Japanese under Japanese, its parts translated too, whether it comes as
-// the error itself or as its English text passed on from another thread; under English it is
-// the error's own text.
+// the error itself or as it was thrown on another thread; under English it is the error's own
+// text. An argument is put in its place as it stands, even one that looks like a placeholder.
 TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
     struct ErrorCase {
         media::MediaError error;
@@ -75,8 +77,9 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
         {media::MediaError(media::messages::kTuneRefused,
                            {"/tmp/back.mid", media::messages::kRefusalNoNote}),
          "曲「/tmp/back.mid」は再生できません：音符がありません。"},
-        {media::MediaError(media::messages::kTuneRefused,
-                           {"/tmp/back.mid", "it has more than 100000 events"}),
+        {media::MediaError(
+             media::messages::kTuneRefused,
+             {"/tmp/back.mid", media::MediaMessage(media::messages::kRefusalEvents, {"100000"})}),
          "曲「/tmp/back.mid」は再生できません：イベントが 100000 個を超えています。"},
         {media::MediaError(media::messages::kTuneRefused,
                            {"/tmp/back.mid", media::messages::kRefusalUnreadable}),
@@ -94,15 +97,23 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
              {media::messages::kServerLibrary, "libpulse.so.0: cannot open", "libpulse0"}),
          "サウンドサーバーのライブラリを読み込めません（libpulse.so.0: cannot open）。Debian "
          "パッケージ libpulse0 をインストールしてください。"},
+        {media::MediaError(
+             media::messages::kLibraryTooOld,
+             {media::messages::kSynthLibrary, "fluid_synth_pin_preset", "2.3.1", "libfluidsynth3"}),
+         "MIDI シンセサイザーが古すぎます（関数 fluid_synth_pin_preset がありません）。Debian "
+         "パッケージ libfluidsynth3 のバージョン 2.3.1 以降をインストールしてください。"},
+        {media::MediaError(media::messages::kTuneNotMidi, {"/tmp/%2%1.mid"}),
+         "曲「/tmp/%2%1.mid」は MIDI ファイルではありません。"},
     };
     desktop::UseLanguage("ja");
     EXPECT_TRUE(desktop::SpeaksMadeWithLanguage());
     for (const ErrorCase& c : cases) {
         EXPECT_EQ(desktop::ErrorText(c.error), QString::fromUtf8(c.japanese));
-        EXPECT_EQ(desktop::ErrorText(std::string(c.error.what())), QString::fromUtf8(c.japanese));
+        EXPECT_EQ(desktop::ErrorText(std::make_exception_ptr(c.error)),
+                  QString::fromUtf8(c.japanese));
     }
     // A text the media layer did not make stays as it is.
-    EXPECT_EQ(desktop::ErrorText(std::string("FluidSynth: 3 more not shown.")),
+    EXPECT_EQ(desktop::ErrorText(std::runtime_error("FluidSynth: 3 more not shown.")),
               QStringLiteral("FluidSynth: 3 more not shown."));
 
     desktop::UseLanguage("en");
@@ -116,13 +127,13 @@ TEST(Language, MediaErrorsAreShownInTheChosenLanguage) {
 // Every media message has a Japanese text, and each keeps its arguments' places.
 TEST(Language, EveryMediaMessageIsTranslated) {
     desktop::UseLanguage("ja");
-    for (const char* message : media::messages::kAll) {
-        const QString japanese = desktop::ErrorText(std::string(message));
-        EXPECT_NE(japanese, QString::fromUtf8(message)) << message;
-        for (const char* placeholder : {"%1", "%2", "%3"}) {
-            EXPECT_EQ(QString::fromUtf8(message).contains(placeholder),
+    for (const media::MediaMessageId message : media::messages::kAll) {
+        const QString japanese = desktop::ErrorText(media::MediaError(message, {}));
+        EXPECT_NE(japanese, QString::fromUtf8(message.english)) << message.english;
+        for (const char* placeholder : {"%1", "%2", "%3", "%4"}) {
+            EXPECT_EQ(QString::fromUtf8(message.english).contains(placeholder),
                       japanese.contains(placeholder))
-                << message;
+                << message.english;
         }
     }
 }

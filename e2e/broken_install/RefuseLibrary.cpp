@@ -1,6 +1,6 @@
-// Preloaded into a program (LD_PRELOAD), answers dlopen of the library named in
-// ZUMO_REFUSED_LIBRARY as the loader does for a file that is not there; every other call goes on
-// to the loader.
+// Preloaded into a program (LD_PRELOAD), or linked into a test program, answers dlopen of the
+// library named in ZUMO_REFUSED_LIBRARY as the loader does for a file that is not there; every
+// other call goes on to the loader.
 #include <dlfcn.h>
 
 #include <cstdlib>

@@ -101,7 +101,8 @@ TEST(OutputOpenWaitTest, WindowCallsReturnAtOnceWhileTheOutputOpensOrReopens) {
     engine.WaitForSoundFont();
     std::optional<MidiTune> tune = ReadMidiTune(ReadBytes(directory.Path() / "back.mid"));
     ASSERT_TRUE(tune.has_value());
-    ASSERT_EQ(engine.LoadTune(std::move(*tune), [](const AudioEngine::TuneFailure&) {}), "");
+    ASSERT_EQ(engine.LoadTune(std::move(*tune), [](const AudioEngine::TuneFailure&) {}).English(),
+              "");
     // Decoding the effect starts the output: its first open begins and is held.
     const std::optional<AudioEngine::Effect> effect = engine.LoadEffect("beep.wav");
     ASSERT_TRUE(effect.has_value());

@@ -235,7 +235,7 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
         &slowed);
     const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
     ASSERT_TRUE(tune.has_value());
-    const std::string refusal = synth.LoadTune(*tune);
+    const std::string refusal = synth.LoadTune(*tune).English();
     fluid::fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     EXPECT_TRUE(slowed);
     EXPECT_EQ(refusal, "");
@@ -249,7 +249,16 @@ TEST(TuneLoadingTest, ASlowedPreparationStillPlaysTheProjectsTune) {
 class Reported {
 public:
     TActiveMovie::ErrorReporter Reporter() {
-        return [this](const std::string& message) {
+        // The English text of what is told, which must be a MediaError as it was thrown.
+        return [this](std::exception_ptr error) {
+            std::string message;
+            try {
+                std::rethrow_exception(error);
+            } catch (const MediaError& told) {
+                message = told.what();
+            } catch (...) {
+                message = "not a MediaError";
+            }
             std::lock_guard lock(mutex_);
             messages_.push_back(message);
         };

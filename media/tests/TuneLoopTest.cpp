@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(tune.has_value());
         tune_ = std::move(*tune);
         synth_ = std::make_unique<TuneSynth>(TestSoundFonts().front(), kRate);
-        ASSERT_EQ(synth_->LoadTune(tune_), "");
+        ASSERT_EQ(synth_->LoadTune(tune_).English(), "");
         synth_->SetNoteObserver(&recorder_);
     }
 

@@ -98,7 +98,7 @@ TEST(TuneSampleLoadingTest, NothingIsLoadedWhileRendering) {
         TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate, SampleLoading::kOnlyUsed);
         const std::optional<MidiTune> tune = ReadMidiTune(c.bytes);
         ASSERT_TRUE(tune.has_value());
-        ASSERT_EQ(synth.LoadTune(*tune), "");
+        ASSERT_EQ(synth.LoadTune(*tune).English(), "");
 
         log.rendering = true;
         std::vector<float> block(2 * kBlock);

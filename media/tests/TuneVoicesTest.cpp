@@ -41,7 +41,7 @@ TEST(TuneVoicesTest, TheProjectsTuneAtTheFastestRateHasEveryVoiceItNeeds) {
     TuneSynth synth(TestSoundFonts().front(), stream::kSampleRate);
     const std::optional<MidiTune> tune = ReadMidiTune(ReadWholeFile(ZUMO_PROJECT_TUNE));
     ASSERT_TRUE(tune.has_value());
-    ASSERT_EQ(synth.LoadTune(*tune), "");
+    ASSERT_EQ(synth.LoadTune(*tune).English(), "");
     synth.SetTempo(6.0);
     synth.Start();
     RenderSeconds(synth, 20.0);  // several passes, each loop's tails under the next one's start
@@ -70,7 +70,7 @@ TEST(TuneVoicesTest, AChordWiderThanTheVoicesIsSeen) {
     bytes.insert(bytes.end(), track.begin(), track.end());
     const std::optional<MidiTune> tune = ReadMidiTune(bytes);
     ASSERT_TRUE(tune.has_value());
-    ASSERT_EQ(synth.LoadTune(*tune), "");
+    ASSERT_EQ(synth.LoadTune(*tune).English(), "");
     synth.Start();
     RenderSeconds(synth, 0.5);
     EXPECT_GT(stolen.count, 0);

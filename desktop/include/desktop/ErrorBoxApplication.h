@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
-#include <string>
 
 namespace desktop {
 
@@ -38,6 +38,7 @@ void ReportErrors(const std::function<void()>& work);
 
 // Shows an error in the error box from any thread: on the window thread, once the event in
 // progress has been handled. For errors found by work that went on after its event had ended.
-void ReportErrorLater(const std::string& text);
+// The error travels as it was thrown: it is translated on the window thread.
+void ReportErrorLater(std::exception_ptr error);
 
 }  // namespace desktop

@@ -1,18 +1,17 @@
-// The text of an error in the player's language: the media layer's messages are translated from
-// their message and arguments, or recognised from their English text.
+// The text of an error in the player's language: a media error is translated from the message and
+// arguments it was made of.
 #pragma once
 
 #include <QString>
 #include <exception>
-#include <string>
 
 namespace desktop {
 
-// A media error from its message and arguments; any other error from its text.
+// A media error from its message and arguments, each part translated; any other error from its
+// text.
 QString ErrorText(const std::exception& error);
 
-// An error that reached the window as its English text alone: a message of the media layer is
-// recognised and translated with its arguments; any other text is shown as it stands.
-QString ErrorText(const std::string& englishText);
+// The error held, as above; an error that is no std::exception is told as unknown.
+QString ErrorText(const std::exception_ptr& error);
 
 }  // namespace desktop

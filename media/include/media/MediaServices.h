@@ -1,6 +1,7 @@
 // The real media services a program runs on, made together so that the engine outlives its users.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@ class MediaServices {
 public:
     // Runs the call it is given once the window event in progress has been handled.
     using EventEndScheduler = std::function<void(std::function<void()>)>;
-    // Shows an error found after the call that caused it had returned; called from any thread.
-    using ErrorReporter = std::function<void(const std::string& message)>;
+    // Shows an error found after the call that caused it had returned (a MediaError, as it was
+    // thrown); called from any thread.
+    using ErrorReporter = std::function<void(std::exception_ptr error)>;
 
     // Nothing loads yet: see beginLoading. Through atEventEnd, a window event's Run and the cues
     // it sets after it reach the tune together; through reportLater, a SoundFont found missing or

@@ -84,7 +84,7 @@ void AudioEngine::StartLoading() {
 
 void AudioEngine::Load() {
     std::unique_ptr<TuneSynth> synth;
-    std::string error;
+    std::exception_ptr error;
     try {
         // The libraries first (LoadSynth finds them open): once they are in, the output may
         // start while the SoundFont loads.
@@ -94,15 +94,16 @@ void AudioEngine::Load() {
         // Reading the SoundFont leaves megabytes of freed scratch in the heap, which stays
         // resident until given back.
         malloc_trim(0);
-    } catch (const std::exception& failure) {
-        error = failure.what();
+    } catch (...) {
+        // Kept as it was thrown, for the window to translate.
+        error = std::current_exception();
     }
     std::unique_lock lock(loadMutex_);
     std::optional<PendingTune> pending = std::exchange(pendingTune_, std::nullopt);
     if (!pending) {
         loadError_ = error;
     } else if (synth == nullptr) {
-        pending->lateFailure({"", error});
+        pending->lateFailure({{}, error});
     }
     // The preparation reads samples from disk: it runs with the lock let go, so that a Run or a
     // tune handed over meanwhile never waits for it. A tune handed over meanwhile waits in
@@ -110,12 +111,12 @@ void AudioEngine::Load() {
     // refused.
     while (pending && synth != nullptr && !mixer_.HasTune()) {
         lock.unlock();
-        const std::string refusal = synth->LoadTune(pending->tune);
+        const MediaMessage refusal = synth->LoadTune(pending->tune);
         lock.lock();
         if (refusal.empty()) {
             mixer_.InstallTune(std::move(synth));
         } else {
-            pending->lateFailure({refusal, ""});
+            pending->lateFailure({refusal, nullptr});
         }
         pending = std::exchange(pendingTune_, std::nullopt);
     }
@@ -124,18 +125,18 @@ void AudioEngine::Load() {
     loadDone_.notify_all();
 }
 
-std::string AudioEngine::InstallWithLoadedSynth(const MidiTune& tune) {
-    std::string refusal = loadedSynth_->LoadTune(tune);
+MediaMessage AudioEngine::InstallWithLoadedSynth(const MidiTune& tune) {
+    MediaMessage refusal = loadedSynth_->LoadTune(tune);
     if (refusal.empty()) {
         mixer_.InstallTune(std::move(loadedSynth_));
     }
     return refusal;
 }
 
-std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
+MediaMessage AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
     std::lock_guard lock(loadMutex_);
     if (mixer_.HasTune()) {
-        return "";
+        return {};
     }
     if (loadedSynth_ != nullptr) {
         return InstallWithLoadedSynth(tune);
@@ -143,14 +144,14 @@ std::string AudioEngine::LoadTune(MidiTune tune, LateFailure lateFailure) {
     if (!loading_) {
         // Not begun yet: the tune begins it. Or the last load failed: its error is told once,
         // and the SoundFont is loaded again.
-        const std::string error = std::exchange(loadError_, "");
+        const std::exception_ptr error = std::exchange(loadError_, nullptr);
         StartLoading();
-        if (!error.empty()) {
-            throw MediaError(error);
+        if (error != nullptr) {
+            std::rethrow_exception(error);
         }
     }
     pendingTune_ = PendingTune{std::move(tune), std::move(lateFailure)};
-    return "";
+    return {};
 }
 
 void AudioEngine::WaitForSoundFont() {

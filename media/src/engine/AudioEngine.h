@@ -80,6 +80,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -92,6 +93,7 @@
 
 #include "engine/Mixer.h"
 #include "engine/MixerObserver.h"
+#include "media/MediaError.h"
 #include "output/AudioOutput.h"
 #include "synth/MidiTune.h"
 
@@ -111,10 +113,10 @@ public:
     using SynthLoader =
         std::function<std::unique_ptr<TuneSynth>(const std::vector<std::filesystem::path>&)>;
     // Why a tune will not play: its refusal (as LoadTune returns it), or, with no refusal, the
-    // SoundFont's error.
+    // SoundFont's error as it was thrown.
     struct TuneFailure {
-        std::string refusal;
-        std::string soundFontError;
+        MediaMessage refusal;
+        std::exception_ptr soundFontError;
     };
     // Told on the loading thread, once it is known, why a tune handed over before the SoundFont
     // had loaded will not play. It must return at once.
@@ -136,12 +138,12 @@ public:
 
     // Hands the tune over; it plays from the first block after the SoundFont has loaded, at the
     // requests in force then. Never waits for the SoundFont. With the SoundFont loaded, the
-    // player reads the tune here: returns why it cannot be played, or "" once it is installed.
-    // Before that returns "" and the loading thread prepares the tune (the latest handed over),
-    // telling lateFailure if it is refused or the SoundFont cannot be loaded. Throws MediaError
-    // when the last load has failed and no tune was waiting for it; the next call loads again.
-    // Once a tune is installed, later calls do nothing.
-    std::string LoadTune(MidiTune tune, LateFailure lateFailure);
+    // player reads the tune here: returns why it cannot be played, or nothing once it is
+    // installed. Before that returns nothing and the loading thread prepares the tune (the latest
+    // handed over), telling lateFailure if it is refused or the SoundFont cannot be loaded.
+    // Rethrows the last load's error (a MediaError) when that load has failed and no tune was
+    // waiting for it; the next call loads again. Once a tune is installed, later calls do nothing.
+    MediaMessage LoadTune(MidiTune tune, LateFailure lateFailure);
     bool HasTune() const { return mixer_.HasTune(); }
     // Begins the SoundFont's loading on its own thread, unless it has begun. A program builds
     // its window first: the libraries the loading opens hold the dynamic loader meanwhile, and
@@ -187,7 +189,7 @@ private:
     void StartLoading();
     // Loading thread.
     void OpenOutputOnceLibrariesAreIn();
-    std::string InstallWithLoadedSynth(const MidiTune& tune);
+    MediaMessage InstallWithLoadedSynth(const MidiTune& tune);
     // The loading thread's whole work.
     void Load();
 
@@ -204,7 +206,7 @@ private:
     // Loaded and not yet given a tune (kept after a refused tune, so the SoundFont loads once).
     std::unique_ptr<TuneSynth> loadedSynth_;
     // The last load's failure, when no tune was waiting to be told of it.
-    std::string loadError_;
+    std::exception_ptr loadError_;
     std::optional<PendingTune> pendingTune_;
     // Declared before the output: the output stops pulling before the mixer goes away.
     Mixer mixer_;

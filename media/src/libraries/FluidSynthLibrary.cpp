@@ -7,10 +7,10 @@ ZUMO_FLUID_FUNCTIONS(ZUMO_DEFINE_FUNCTION)
 
 void Load() {
     // The name Debian's libfluidsynth3 installs; the package is a dependency of the programs'.
-    LoadOnce(
-        "libfluidsynth.so.3",
-        [](LoadedLibrary& library) { ZUMO_FLUID_FUNCTIONS(ZUMO_FIND_FUNCTION) },
-        "The MIDI synthesiser", "libfluidsynth3");
+    static const LibraryLoad load = LoadLibrary(
+        {messages::kSynthLibrary, "libfluidsynth.so.3", "libfluidsynth3", FLUIDSYNTH_VERSION},
+        {ZUMO_FLUID_FUNCTIONS(ZUMO_LIST_FUNCTION)});
+    load.ThrowIfRefused();
 }
 
 }  // namespace media::fluid

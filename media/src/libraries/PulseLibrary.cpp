@@ -7,9 +7,10 @@ ZUMO_PULSE_FUNCTIONS(ZUMO_DEFINE_FUNCTION)
 
 void Load() {
     // The name Debian's libpulse0 installs; the package is a dependency of the programs'.
-    LoadOnce(
-        "libpulse.so.0", [](LoadedLibrary& library) { ZUMO_PULSE_FUNCTIONS(ZUMO_FIND_FUNCTION) },
-        "The sound server's library", "libpulse0");
+    static const LibraryLoad load = LoadLibrary(
+        {messages::kServerLibrary, "libpulse.so.0", "libpulse0", pa_get_headers_version()},
+        {ZUMO_PULSE_FUNCTIONS(ZUMO_LIST_FUNCTION)});
+    load.ThrowIfRefused();
 }
 
 }  // namespace media::pulse

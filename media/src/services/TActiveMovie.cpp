@@ -17,10 +17,6 @@ constexpr int kBalanceLimit = 10000;
 constexpr double kSlowestRate = 0.01;
 constexpr double kFastestRate = 100.0;
 
-std::string RefusalMessage(const std::filesystem::path& file, const std::string& refusal) {
-    return "The tune \"" + file.string() + "\" cannot be played: " + refusal + ".";
-}
-
 }  // namespace
 
 TActiveMovie::TActiveMovie(AudioEngine& engine, std::string bareName, EventEndScheduler atEventEnd,
@@ -55,15 +51,24 @@ void TActiveMovie::LoadTune() {
     }
     // The loading thread calls this after Run has returned: it holds nothing of this player.
     auto lateFailure = [file, report = reportLater_](const AudioEngine::TuneFailure& failure) {
-        const std::string message = failure.refusal.empty() ? failure.soundFontError
-                                                            : RefusalMessage(file, failure.refusal);
+        const std::exception_ptr error =
+            failure.refusal.empty()
+                ? failure.soundFontError
+                : std::make_exception_ptr(
+                      MediaError(messages::kTuneRefused, {file.string(), failure.refusal}));
         if (report) {
-            report(message);
-        } else {
-            std::cerr << message << '\n';
+            report(error);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& thrown) {
+            std::cerr << thrown.what() << '\n';
+        } catch (...) {
+            std::cerr << "The tune cannot be played.\n";
         }
     };
-    const std::string refusal = engine_.LoadTune(*tune, std::move(lateFailure));
+    const MediaMessage refusal = engine_.LoadTune(*tune, std::move(lateFailure));
     if (!refusal.empty()) {
         throw MediaError(messages::kTuneRefused, {file.string(), refusal});
     }

@@ -1,6 +1,7 @@
 // The embedded player of each window: plays the tune "back.mid" in a seamless loop.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ public:
     // Runs the call it is given once the window event in progress has been handled.
     using EventEndScheduler = std::function<void(std::function<void()>)>;
     // Shows an error found after the Run that asked for the tune had returned (the SoundFont
-    // turned out missing or damaged, or the tune unreadable to it); called from any thread.
-    using ErrorReporter = std::function<void(const std::string& message)>;
+    // turned out missing or damaged, or the tune unreadable to it), as it was thrown; called
+    // from any thread.
+    using ErrorReporter = std::function<void(std::exception_ptr error)>;
 
     // Without a scheduler each call is handed to the audio thread at once; without a reporter
     // such late errors go to the standard error stream.

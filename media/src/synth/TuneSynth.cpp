@@ -58,7 +58,11 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, Sam
     // Only the samples of selected or pinned presets are read: a tune uses a handful of the
     // SoundFont's programs. A selection loads what it lacks, so every preset the audio thread
     // can select is pinned beforehand, here and in LoadTune.
-    const bool onlyUsed = loading == SampleLoading::kOnlyUsed || LoadsOnDemandFaithfully();
+    // A FluidSynth that cannot pin a preset loads every sample: none is left for a selection to
+    // load on the audio thread.
+    const bool canPin = fluid::fluid_synth_pin_preset != nullptr;
+    const bool onlyUsed =
+        canPin && (loading == SampleLoading::kOnlyUsed || LoadsOnDemandFaithfully());
     fluid::fluid_settings_setint(settings_, "synth.dynamic-sample-loading", onlyUsed ? 1 : 0);
     synth_ = fluid::new_fluid_synth(settings_);
     if (synth_ == nullptr) {
@@ -99,7 +103,7 @@ void TuneSynth::PinPreset(const TunePreset& preset) {
     // A preset the SoundFont lacks is not there to pin (FluidSynth would log an error): a program
     // change falls back to one that is.
     fluid_sfont_t* font = fluid::fluid_synth_get_sfont_by_id(synth_, soundFontId_);
-    if (font != nullptr &&
+    if (fluid::fluid_synth_pin_preset != nullptr && font != nullptr &&
         fluid::fluid_sfont_get_preset(font, preset.bank, preset.program) != nullptr) {
         fluid::fluid_synth_pin_preset(synth_, soundFontId_, preset.bank, preset.program);
     }
@@ -119,19 +123,19 @@ void TuneSynth::DeletePlayer() {
     }
 }
 
-std::string TuneSynth::LoadTune(const MidiTune& tune) {
+MediaMessage TuneSynth::LoadTune(const MidiTune& tune) {
     const std::optional<TuneShape> shape = ScanTune(tune);
     if (!shape) {
-        return "its time is not counted in ticks a beat";
+        return messages::kRefusalTicks;
     }
     if (tune.tooManyEvents) {
-        return "it has more than " + std::to_string(kMostTuneEvents) + " events";
+        return {messages::kRefusalEvents, {std::to_string(kMostTuneEvents)}};
     }
     if (shape->noteOns == 0) {
-        return "it has no note";
+        return messages::kRefusalNoNote;
     }
     if (shape->busiestBlockEvents > kBusiestBlockEvents) {
-        return "it has too many notes at once";
+        return messages::kRefusalChords;
     }
     DeletePlayer();
     ticksPerBeat_ = tune.division;
@@ -152,7 +156,7 @@ std::string TuneSynth::LoadTune(const MidiTune& tune) {
     const bool read = fluid::fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
     totalTicks_ = fluid::fluid_player_get_total_ticks(player_);
     Silence();
-    std::string refusal;
+    MediaMessage refusal;
     if (!read) {
         refusal = messages::kRefusalUnreadable;
     } else if (totalTicks_ <= int(kLeadInTicks)) {
@@ -163,7 +167,7 @@ std::string TuneSynth::LoadTune(const MidiTune& tune) {
         return refusal;
     }
     PinPresets(shape->presets);
-    return "";
+    return {};
 }
 
 int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {

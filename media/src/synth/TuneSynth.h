@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "media/MediaError.h"
 #include "synth/MidiTune.h"
 #include "synth/TuneScan.h"
 
@@ -49,10 +50,10 @@ public:
     // its first moment, so that nothing is left to parse while rendering, and loads and pins the
     // samples of every preset the tune selects, so that none is loaded while rendering. Returns
     // why the tune cannot be played (no note, no length, too many events or too many at once,
-    // unreadable), or an empty string when it is ready. The work is bounded by the reader's
+    // unreadable), or nothing when it is ready. The work is bounded by the reader's
     // bounds, never by the clock: a busy machine refuses no good tune. After a refusal another
     // tune may be tried.
-    std::string LoadTune(const MidiTune& tune);
+    MediaMessage LoadTune(const MidiTune& tune);
 
     // Silences every voice and the reverb tail at once, then plays from the beginning.
     void Start();

@@ -109,8 +109,13 @@ bool SdlDevice::StillPlaying() {
 }
 
 std::string SdlDevice::Name() {
-    const char* driver = device_ != 0 ? sdl::SDL_GetCurrentAudioDriver() : nullptr;
-    return driver != nullptr ? driver : "none";
+    if (device_ == 0) {
+        return "none";
+    }
+    // An SDL that cannot name its driver is named itself.
+    const char* driver =
+        sdl::SDL_GetCurrentAudioDriver != nullptr ? sdl::SDL_GetCurrentAudioDriver() : nullptr;
+    return driver != nullptr ? driver : "sdl";
 }
 
 }  // namespace media
