@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTranslator>
 
 namespace desktop {
@@ -11,7 +12,8 @@ namespace {
 
 // Where the build puts the compiled catalogues, one "zumobuster_<code>.qm" per language.
 const QString kCatalogueFolder = QStringLiteral(":/i18n");
-const QString kCataloguePrefix = QStringLiteral("zumobuster_");
+const QString kCatalogueName = QStringLiteral("zumobuster");
+const QString kCataloguePrefix = kCatalogueName + QLatin1Char('_');
 const QString kSourceLanguage = QStringLiteral("en");
 // The language of the texts the game was made with, spoken under the C locale as before.
 const QString kMadeWithLanguage = QStringLiteral("ja");
@@ -24,13 +26,13 @@ bool IsPlainLocale(const QString& locale) {
     return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX");
 }
 
-// "pt_BR.UTF-8@euro" is tried as "pt_BR", then as "pt".
+// The first language with a catalogue that an entry of the list names, as Qt reads the entry
+// ("pt_BR.UTF-8@euro") and falls back from it ("pt_BR", then "pt").
 QString LanguageOf(const QString& entry, const QStringList& available) {
-    const QString whole = entry.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    const QString language = whole.section(QLatin1Char('_'), 0, 0);
-    for (const QString& candidate : {whole, language}) {
-        if (!candidate.isEmpty() && available.contains(candidate)) {
-            return candidate;
+    for (QString name : QLocale(entry).uiLanguages()) {
+        name.replace(QLatin1Char('-'), QLatin1Char('_'));
+        if (available.contains(name)) {
+            return name;
         }
     }
     return {};
@@ -85,7 +87,8 @@ void UseLanguage(const QString& language) {
     }
     auto* translator = new QTranslator(application);
     translator->setObjectName(QLatin1String(kTranslatorName));
-    if (translator->load(kCataloguePrefix + language, kCatalogueFolder)) {
+    if (translator->load(QLocale(language), kCatalogueName, QStringLiteral("_"),
+                         kCatalogueFolder)) {
         QCoreApplication::installTranslator(translator);
     } else {
         delete translator;

@@ -18,7 +18,8 @@ QStringList AvailableLanguages();
 // LC_ALL, LC_MESSAGES and LANG that is set. LANGUAGE, a list such as "fr:en", is tried in order
 // unless the locale is exactly C or POSIX (or unset); without it the locale itself is tried,
 // and the C locale in any form gives Japanese, the texts the game was made with. Each entry is
-// tried whole ("pt_BR") and then by its language ("pt"); none with a catalogue gives English.
+// read by QLocale and tried as its uiLanguages fall back ("pt_BR", then "pt"); none with a
+// catalogue gives English.
 QString ChooseLanguage(const EnvironmentReader& environment, const QStringList& available);
 
 // Shows every text from now on in `language` ("en": the texts as written); replaces the

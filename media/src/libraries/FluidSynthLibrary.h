@@ -25,7 +25,6 @@
     X(fluid_synth_get_sfont_by_id, kRequired)        \
     X(fluid_sfont_get_preset, kRequired)             \
     X(fluid_synth_pin_preset, kOptional)             \
-    X(fluid_synth_unpin_preset, kRequired)           \
     X(new_fluid_player, kRequired)                   \
     X(delete_fluid_player, kRequired)                \
     X(fluid_player_add_mem, kRequired)               \
