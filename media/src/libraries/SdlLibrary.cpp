@@ -1,6 +1,7 @@
 // Finds libSDL2-2.0.so.0's functions once, for the pointers every call goes through.
 #include "libraries/SdlLibrary.h"
 
+// The version of the SDL headers the program is built with, as text ("2.26.5").
 #define ZUMO_SDL_TEXT(x) #x
 #define ZUMO_SDL_VERSION(major, minor, patch) \
     ZUMO_SDL_TEXT(major) "." ZUMO_SDL_TEXT(minor) "." ZUMO_SDL_TEXT(patch)

@@ -95,6 +95,7 @@ class MediaMessage {
 public:
     // None: what a tune that is not refused is told.
     MediaMessage() = default;
+    // Not explicit, so that a list of arguments reads as it would be said: {file, refusal}.
     MediaMessage(MediaMessageId message, std::vector<MediaMessage> arguments = {})
         : message_(message.english), arguments_(std::move(arguments)) {}
     MediaMessage(std::string text) : text_(std::move(text)) {}
