@@ -5,6 +5,9 @@
 #include <cstdint>
 
 namespace game {
+
+using desktop::OptionCodes;
+
 namespace {
 
 using rules::GameOptions;

@@ -2,8 +2,8 @@
 // choice applied to the drift timer. The check marks are where the options live.
 #pragma once
 
+#include "desktop/OptionCodes.h"
 #include "game/MainMenu.h"
-#include "game/OptionCodes.h"
 #include "rules/GameOptions.h"
 #include "rules/GameOutputs.h"
 
@@ -16,9 +16,9 @@ public:
                 rules::GameOutputs& outputs);
 
     // Stored codes to check marks; an unknown code leaves its group's mark as it is.
-    void ApplyOptions(const OptionCodes& codes);
+    void ApplyOptions(const desktop::OptionCodes& codes);
     // Check marks to codes; MOUSE, and a group without a mark, keep the codes given.
-    void CollectOptions(OptionCodes& codes) const;
+    void CollectOptions(desktop::OptionCodes& codes) const;
     // The drift interval of the marked movement: none, every 2000 ms or every 1000 ms.
     void ApplyMoveOption();
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "desktop/Announcer.h"
+#include "desktop/OptionCodes.h"
+#include "desktop/SettingsStore.h"
 #include "game/DriftTimer.h"
 #include "game/MainMenu.h"
-#include "game/OptionCodes.h"
 #include "game/OptionsMenu.h"
 #include "game/ReseedableRandom.h"
-#include "game/SettingsStore.h"
 #include "game/StatusPanels.h"
 #include "media/EffectPlayer.h"
 #include "media/Launcher.h"
@@ -75,8 +75,8 @@ private:
     ReseedableRandom& random_;
 
     rules::GameOptions options_;
-    OptionCodes codes_;
-    SettingsStore store_;
+    desktop::OptionCodes codes_;
+    desktop::SettingsStore store_;
     rules::TargetGrid grid_;
     rules::KeyHandling keys_;
     DriftTimer Timer1_;

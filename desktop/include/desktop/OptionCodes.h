@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace game {
+namespace desktop {
 
 struct OptionCodes {
     std::uint8_t EMOVE = 1;   // 1 still, 2 a little, 3 closing in
@@ -14,4 +14,4 @@ struct OptionCodes {
     bool operator==(const OptionCodes&) const = default;
 };
 
-}  // namespace game
+}  // namespace desktop

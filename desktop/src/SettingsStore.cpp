@@ -1,14 +1,14 @@
 // Keeps the option codes between runs in the current user's settings (Brimtor/Noxwell, "Option").
-#include "game/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 #include <QSettings>
 #include <QVariant>
 #include <optional>
 #include <string>
 
-#include "game/SettingsText.h"
+#include "desktop/SettingsText.h"
 
-namespace game {
+namespace desktop {
 namespace {
 
 const QString kOrganisation = QStringLiteral("Brimtor");
@@ -74,4 +74,4 @@ QString SettingsStore::Location() const {
     return OpenSettings().fileName();
 }
 
-}  // namespace game
+}  // namespace desktop

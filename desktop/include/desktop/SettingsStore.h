@@ -3,9 +3,9 @@
 
 #include <QString>
 
-#include "game/OptionCodes.h"
+#include "desktop/OptionCodes.h"
 
-namespace game {
+namespace desktop {
 
 class SettingsStore {
 public:
@@ -18,4 +18,4 @@ public:
     QString Location() const;
 };
 
-}  // namespace game
+}  // namespace desktop
