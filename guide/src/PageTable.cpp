@@ -23,7 +23,14 @@ const std::array<Page, kPageCount> kPages = {{
                        "means Zumo is to your left. A centred tune means Zumo is straight ahead or "
                        "straight behind. Press Tab to reach the side slider, then use the Left and "
                        "Right arrows to move Zumo and listen."),
-     true, 8, 4},
+     true, 8, 4,
+     QT_TRANSLATE_NOOP("GuidePages",
+                       "Now the balance tells the side. With one ear or one speaker, choose "
+                       "Options, Listening, One Ear in the game."),
+     QT_TRANSLATE_NOOP("GuidePages",
+                       "One Ear is chosen: both ears hear the same, and the pitch tells the side "
+                       "instead: lower for left, higher for right, the tune's own pitch ahead or "
+                       "behind.")},
     {std::nullopt, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's distance"),
      QT_TRANSLATE_NOOP("GuidePages",
                        "The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is "

@@ -158,6 +158,9 @@ public:
     void Stop();
     void SetBalance(int balance);
     void SetRate(double rate);
+    // How the tune and the effects are heard: see SoundOptions.
+    void SetOneEar(bool oneEar);
+    void SetVolume(int volume);
     // Gathers the requests until Release, which hands them to the audio thread together.
     void HoldRequests() { mixer_.HoldRequests(); }
     void ReleaseRequests() { mixer_.ReleaseRequests(); }
