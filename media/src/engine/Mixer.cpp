@@ -90,6 +90,7 @@ void Mixer::ApplyRequests() {
     // An effect starts with the requests too, at the start of a Render or a RenderAgain only: a
     // backend that looked for waiting requests just before a Render never has one start inside
     // it, at the end of the queue.
+    const bool silentSoFar = !effects_.Playing() && !(tune_ != nullptr && (appliedTransport_ & 1u));
     effects_.StartRequested();
     const TuneRequests& wanted = requests_.Latest();
     if (tune_ == nullptr) {
@@ -126,7 +127,12 @@ void Mixer::ApplyRequests() {
     }
     if (wanted.volume != appliedVolume_) {
         appliedVolume_ = wanted.volume;
-        volumeGain_.SetVolume(wanted.volume);
+        // A change glides; the first sound after silence is at its volume from its first frame.
+        if (silentSoFar) {
+            volumeGain_.JumpTo(wanted.volume);
+        } else {
+            volumeGain_.SetVolume(wanted.volume);
+        }
     }
     if (tune_ != nullptr && wanted.rate != appliedRate_) {
         appliedRate_ = wanted.rate;

@@ -26,6 +26,11 @@ void VolumeGain::SetVolume(int volume) {
     step_ = (target_ - gain_) / rampFrames_;
 }
 
+void VolumeGain::JumpTo(int volume) {
+    target_ = gain_ = Gain(volume);
+    framesLeft_ = 0;
+}
+
 void VolumeGain::Apply(float* stereo, int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         if (framesLeft_ > 0) {

@@ -11,6 +11,8 @@ public:
 
     // Starts a ramp from the current gain to that of the new volume.
     void SetVolume(int volume);
+    // Takes the gain of the volume at once, while nothing sounds.
+    void JumpTo(int volume);
     // Multiplies interleaved stereo frames by the gain, advancing the ramp frame by frame.
     void Apply(float* stereo, int frames);
 
