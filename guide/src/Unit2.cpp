@@ -231,7 +231,7 @@ void TForm1::AnnouncePage() {
     // A player who cannot see the page hears it: the title, then the body and its note.
     QString detail = Label2->text();
     if (!Label3->text().isEmpty()) {
-        detail += QLatin1Char('\n') + Label3->text();
+        detail += QLatin1Char(' ') + Label3->text();
     }
     announcer_->Announce(Label1->text(), detail);
 }

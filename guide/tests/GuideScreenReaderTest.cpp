@@ -26,7 +26,7 @@ protected:
                           QCoreApplication::translate("GuidePages", kPages[page].body);
         // With no settings saved the side page adds how the side is heard with both ears.
         if (const char* note = kPages[page].bothEarsNote) {
-            reading += QLatin1Char('\n') + QCoreApplication::translate("GuidePages", note);
+            reading += QLatin1Char(' ') + QCoreApplication::translate("GuidePages", note);
         }
         return reading;
     }
