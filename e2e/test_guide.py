@@ -25,7 +25,7 @@ CONTROLS = [(False, True, None), (True, True, (4, 8)), (True, True, (2, 7)), (Tr
             (True, False, None)]
 SHOT_TITLE = "死ねズモ！"
 # Under the side page's own text, with no settings saved: how the side is heard with both ears.
-BOTH_EARS_NOTE = ("いまは左右の音のかたよりで向きが分かります。ズモが左なら左耳に聞こえます。"
+BOTH_EARS_NOTE = ("いまは左右の音のかたよりで向きが分かります。"
                   "片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。")
 
 

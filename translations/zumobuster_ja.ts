@@ -182,11 +182,11 @@
         <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
     </message>
     <message>
-        <source>You hear the side by the balance: Zumo on your left sounds in your left ear. With one ear or one speaker, choose Options, Listening, One Ear in the game.</source>
-        <translation>いまは左右の音のかたよりで向きが分かります。ズモが左なら左耳に聞こえます。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。</translation>
+        <source>One ear or one speaker? In the game choose Options, Listening, One Ear.</source>
+        <translation>いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。</translation>
     </message>
     <message>
-        <source>One Ear: both ears hear the same, and the pitch tells the side: lower for left, higher for right, the tune&apos;s own pitch ahead or behind.</source>
+        <source>One Ear is on: both ears hear the same, and the pitch tells the side: lower for left, higher for right.</source>
         <translation>いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。</translation>
     </message>
 </context>

@@ -25,12 +25,10 @@ const std::array<Page, kPageCount> kPages = {{
                        "Right arrows to move Zumo and listen."),
      true, 8, 4,
      QT_TRANSLATE_NOOP("GuidePages",
-                       "Now the balance tells the side. With one ear or one speaker, choose "
-                       "Options, Listening, One Ear in the game."),
+                       "One ear or one speaker? In the game choose Options, Listening, One Ear."),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "One Ear is chosen: both ears hear the same, and the pitch tells the side "
-                       "instead: lower for left, higher for right, the tune's own pitch ahead or "
-                       "behind.")},
+                       "One Ear is on: both ears hear the same, and the pitch tells the side: "
+                       "lower for left, higher for right.")},
     {std::nullopt, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's distance"),
      QT_TRANSLATE_NOOP("GuidePages",
                        "The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is "

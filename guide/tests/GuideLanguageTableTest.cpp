@@ -38,7 +38,7 @@ const PageTexts kJapanesePages[] = {
 
 // What the side page says under its text, by the listening mode the game was left in.
 const char* const kBothEarsNote =
-    "いまは左右の音のかたよりで向きが分かります。ズモが左なら左耳に聞こえます。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。";
+    "いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。";
 const char* const kOneEarNote =
     "いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。";
 

@@ -255,7 +255,7 @@ struct SavedSoundCase {
 // the side is heard in that mode; no other page has a note.
 TEST_F(GuideWindowTest, OpensWithTheGamesSavedSoundChoices) {
     const char* bothEars =
-        "いまは左右の音のかたよりで向きが分かります。ズモが左なら左耳に聞こえます。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。";
+        "いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。";
     const char* oneEar =
         "いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。";
     const SavedSoundCase cases[] = {
