@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -308,13 +309,18 @@ TEST_F(OneEarTest, ALevelChangeIsHeardFromTheNextBlock) {
     const int now = crossingsPerBlock(after, 0);
     // 600 cents up: 1.414 times as many crossings, give or take one.
     EXPECT_NEAR(double(now) / was, std::pow(2.0, 600.0 / 1200.0), 2.0 / was);
+    std::printf("the block after the change: %d zero crossings against %d before, x%.3f\n", now,
+                was, double(now) / was);
     // No click: the first sample after the change is as near the last before as neighbouring
     // samples of the note ever are.
     double steepest = 0.0;
     for (std::size_t sample = 2; sample < before.size(); sample += 2) {
         steepest = std::max(steepest, double(std::fabs(before[sample] - before[sample - 2])));
     }
-    EXPECT_LE(std::fabs(after[0] - before[before.size() - 2]), 1.5 * steepest);
+    const double step = std::fabs(after[0] - before[before.size() - 2]);
+    EXPECT_LE(step, 1.5 * steepest);
+    std::printf("step across the change %.4f, steepest step of the note before %.4f\n", step,
+                steepest);
 }
 
 }  // namespace

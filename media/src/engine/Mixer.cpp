@@ -87,10 +87,11 @@ void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
 }
 
 void Mixer::ApplyRequests() {
+    // Nothing sounded up to this block: a new volume cannot click.
+    const bool silentSoFar = !effects_.Playing() && !(tune_ != nullptr && (appliedTransport_ & 1u));
     // An effect starts with the requests too, at the start of a Render or a RenderAgain only: a
     // backend that looked for waiting requests just before a Render never has one start inside
     // it, at the end of the queue.
-    const bool silentSoFar = !effects_.Playing() && !(tune_ != nullptr && (appliedTransport_ & 1u));
     effects_.StartRequested();
     const TuneRequests& wanted = requests_.Latest();
     if (tune_ == nullptr) {
