@@ -297,20 +297,38 @@ TEST_F(OneEarTest, ALevelChangeIsHeardFromTheNextBlock) {
     const std::vector<float> before = Render(5, 0.5);
     player->movie.SetBalance(rules::BalanceLadder(9));
     const std::vector<float> after = player->pulled.output->Pull(stream::kDeviceBlockFrames);
-    // A sine-like note: its period by the zero crossings of one block on either side.
-    auto crossingsPerBlock = [](const std::vector<float>& stereo, std::size_t from) {
-        int crossings = 0;
-        for (std::size_t frame = from + 1; frame < from + stream::kDeviceBlockFrames; ++frame) {
-            crossings += (stereo[2 * frame - 2] < 0.0f) != (stereo[2 * frame] < 0.0f) ? 1 : 0;
+    // The note's period in the first 256 frames after the change and the last 256 before it:
+    // the shortest lag whose autocorrelation comes within 10% of the highest, refined between
+    // its neighbours.
+    auto period = [](const std::vector<float>& stereo, std::size_t from) {
+        constexpr std::size_t kWindow = 256;
+        constexpr std::size_t kLongest = 250;
+        std::vector<double> similarity(kLongest + 2, 0.0);
+        for (std::size_t lag = 0; lag < similarity.size(); ++lag) {
+            for (std::size_t frame = from; frame < from + kWindow; ++frame) {
+                similarity[lag] += double(stereo[2 * frame]) * stereo[2 * (frame + lag)];
+            }
         }
-        return crossings;
+        const double highest = *std::max_element(similarity.begin() + 20, similarity.end() - 1);
+        std::size_t lag = 20;
+        while (!(similarity[lag] >= 0.9 * highest && similarity[lag] >= similarity[lag - 1] &&
+                 similarity[lag] >= similarity[lag + 1])) {
+            ++lag;
+        }
+        const double a = similarity[lag - 1];
+        const double b = similarity[lag];
+        const double c = similarity[lag + 1];
+        return double(lag) + 0.5 * (a - c) / (a - 2.0 * b + c);
     };
-    const int was = crossingsPerBlock(before, before.size() / 2 - stream::kDeviceBlockFrames);
-    const int now = crossingsPerBlock(after, 0);
-    // 600 cents up: 1.414 times as many crossings, give or take one.
-    EXPECT_NEAR(double(now) / was, std::pow(2.0, 600.0 / 1200.0), 2.0 / was);
-    std::printf("the block after the change: %d zero crossings against %d before, x%.3f\n", now,
-                was, double(now) / was);
+    const double was = period(before, before.size() / 2 - 256 - 250);
+    const double now = period(after, 0);
+    // 600 cents up: the period 1.414 times shorter, within 25 cents.
+    const double cents = 1200.0 * std::log2(was / now);
+    EXPECT_NEAR(cents, 600.0, 25.0);
+    std::printf(
+        "the first 256 frames after the change: period %.2f frames against %.2f before, "
+        "%+.1f cents\n",
+        now, was, cents);
     // No click: the first sample after the change is as near the last before as neighbouring
     // samples of the note ever are.
     double steepest = 0.0;
