@@ -11,7 +11,7 @@ from harness import BIN_DIR, DesktopTestCase, end_process, session_processes, wa
 class OptionsTest(DesktopTestCase, GamePlay):
 
     GROUPS = [["動かない", "ちょっぴり動く", "迫り来る"], ["する", "しない"], ["不要", "必要"],
-              ["大きめ", "普通", "小さめ"]]
+              ["大きめ", "普通", "小さめ"], ["両耳", "片耳"]]
 
     def checked(self, game):
         nodes = game.tree()
@@ -33,12 +33,13 @@ class OptionsTest(DesktopTestCase, GamePlay):
         # Menu choices move the check marks, Ctrl+Q and the close box both save them, and the
         # next start shows them again.
         game = self.start_game()
-        self.assertEqual(self.checked(game), [["動かない"], ["する"], ["不要"], ["大きめ"]])
+        self.assertEqual(self.checked(game), [["動かない"], ["する"], ["不要"], ["大きめ"], ["両耳"]])
         self.choose(game, "オプション", "ズモの移動", "ちょっぴり動く")
         self.choose(game, "オプション", "ズモの座標表示", "しない")
         self.choose(game, "オプション", "弾のチャージ", "必要")
         self.choose(game, "オプション", "音の大きさ", "小さめ")
-        wanted = [["ちょっぴり動く"], ["しない"], ["必要"], ["小さめ"]]
+        self.choose(game, "オプション", "聞き方", "片耳")
+        wanted = [["ちょっぴり動く"], ["しない"], ["必要"], ["小さめ"], ["片耳"]]
         wait_until(lambda: self.checked(game) == wanted, 5, "the new check marks")
         # Hiding the coordinates empties their panels.
         self.assertEqual(self.panels(game)[1:3], ["", ""])
@@ -46,7 +47,8 @@ class OptionsTest(DesktopTestCase, GamePlay):
         self.desktop.key("ctrl+q")
         self.assertEqual(game.wait_for_exit(), 0)
         self.assertEqual(self.settings(),
-                         {"EMOVE": "2", "ZAHYO": "4", "CHARGE": "2", "SOUND": "3", "MOUSE": "2"})
+                         {"EMOVE": "2", "ZAHYO": "4", "CHARGE": "2", "SOUND": "3", "MOUSE": "2",
+                          "EAR": "1"})
 
         game = self.start_game()
         self.assertEqual(self.checked(game), wanted)
@@ -56,10 +58,11 @@ class OptionsTest(DesktopTestCase, GamePlay):
         self.desktop.close_box(game.window)
         self.assertEqual(game.wait_for_exit(), 0)
         self.assertEqual(self.settings(),
-                         {"EMOVE": "1", "ZAHYO": "4", "CHARGE": "2", "SOUND": "2", "MOUSE": "2"})
+                         {"EMOVE": "1", "ZAHYO": "4", "CHARGE": "2", "SOUND": "2", "MOUSE": "2",
+                          "EAR": "1"})
 
         game = self.start_game()
-        self.assertEqual(self.checked(game), [["動かない"], ["しない"], ["必要"], ["普通"]])
+        self.assertEqual(self.checked(game), [["動かない"], ["しない"], ["必要"], ["普通"], ["片耳"]])
         # With the coordinates hidden the panels keep their first texts.
         self.assertEqual(self.panels(game)[1:3], ["X = ", "Y ="])
         report("options: marks %s saved by Ctrl+Q and the close box, restored at start"

@@ -24,6 +24,9 @@ PAGES = [
 CONTROLS = [(False, True, None), (True, True, (4, 8)), (True, True, (2, 7)), (True, True, None),
             (True, False, None)]
 SHOT_TITLE = "死ねズモ！"
+# Under the side page's own text, with no settings saved: how the side is heard with both ears.
+BOTH_EARS_NOTE = ("いまは左右の音のかたよりで向きが分かります。"
+                  "片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。")
 
 
 def report(text):
@@ -49,7 +52,8 @@ class GuideTestCase(DesktopTestCase):
     def page(self):
         """Title, body, Back shown, Next shown, and the track bar (value, maximum) when shown."""
         nodes = self.guide.tree()
-        labels = sorted((n for n in nodes if n["role"] == "label"), key=lambda n: n["extents"][0])
+        labels = sorted((n for n in nodes if n["role"] == "label" and self.shown(n)),
+                        key=lambda n: n["extents"][0])
         back = self.guide.find("戻る", role="push button", nodes=nodes)
         forward = self.guide.find("次に", role="push button", nodes=nodes)
         bar = self.guide.find(role="slider", nodes=nodes)
@@ -61,7 +65,8 @@ class GuideTestCase(DesktopTestCase):
 
     def wait_for_page(self, index):
         title, body = PAGES[index]
-        wanted = ([title, body],) + CONTROLS[index]
+        texts = [title, body] + ([BOTH_EARS_NOTE] if index == 1 else [])
+        wanted = (texts,) + CONTROLS[index]
         return wait_until(lambda: self.page() == wanted, 5, "page %d" % index)
 
     def glyph_buttons(self):

@@ -195,6 +195,31 @@ class EnglishScreenReaderTest(ScreenReaderTestCase):
         self.orca.wait_for_speech(MISS_MESSAGE_EN, mark)
         self.assert_nothing_japanese_said()
 
+    def test_listening_choice_is_spoken_with_its_mark(self):
+        # The Listening submenu, reached by keys from the end of the options menu: its first
+        # choice is said with its role and its mark, and the other one as a radio button too.
+        mark = self.orca.mark()
+        self.start_game(title=GAME_TITLE_EN, **ENGLISH)
+        self.orca.wait_for_speech(GAME_TITLE_EN, mark)
+        self.orca.settle()
+        self.desktop.key("F10")
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.desktop.key("Right", "Up")
+        self.orca.wait_for_speech("Listening", mark)
+        self.desktop.key("Right")
+        self.orca.wait_for_speech("Both Ears", mark)
+        time.sleep(0.5)
+        mark = self.orca.mark()
+        self.desktop.key("KP_Enter")
+        said = self.orca.wait_for_speech("selected", mark)
+        self.assertTrue(any("Both Ears radio button" in line for line in said), said)
+        mark = self.orca.mark()
+        self.desktop.key("Down")
+        said = self.orca.wait_for_speech("One Ear", mark)
+        self.assertTrue(any("radio button" in line for line in said), said)
+        self.desktop.key("Escape", "Escape", "Escape")
+
     def test_guide_first_page_is_spoken_in_english(self):
         mark = self.orca.mark()
         self.start_guide(title=GUIDE_TITLE_EN, **ENGLISH)

@@ -34,7 +34,7 @@ class SignalTest(DesktopTestCase, GamePlay):
             expected.update(changed)
             self.assertEqual(status, 0, "exit status after %s" % number.name)
             saved = self.settings()
-            self.assertEqual(sorted(saved), ["CHARGE", "EMOVE", "MOUSE", "SOUND", "ZAHYO"])
+            self.assertEqual(sorted(saved), ["CHARGE", "EAR", "EMOVE", "MOUSE", "SOUND", "ZAHYO"])
             self.assertEqual({key: saved[key] for key in expected}, expected,
                              "settings after %s" % number.name)
             report("%s: exit %d, settings %s" % (number.name, status, self.settings()))

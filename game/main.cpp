@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
     game::ClockRandom random;
 
-    game::TForm1 Form1(media.tune(), media.effects(), media.launcher(), media.ticks(), random);
+    game::TForm1 Form1(media.tune(), media.effects(), media.sound(), media.launcher(),
+                       media.ticks(), random);
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     media::MediaServices media("back.mid", desktop::AtEventEnd, desktop::ReportErrorLater);
 
-    guide::TForm1 Form1(media.tune(), media.effects(), media.ticks());
+    guide::TForm1 Form1(media.tune(), media.effects(), media.sound(), media.ticks());
     // A logout or a stop signal closes the window as its close box would.
     desktop::SessionEnd sessionEnd(Form1);
     Form1.show();

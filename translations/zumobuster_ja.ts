@@ -90,6 +90,18 @@
         <source>Help: How to Play</source>
         <translation>ヘルプ</translation>
     </message>
+    <message>
+        <source>Listening</source>
+        <translation>聞き方</translation>
+    </message>
+    <message>
+        <source>Both Ears</source>
+        <translation>両耳</translation>
+    </message>
+    <message>
+        <source>One Ear</source>
+        <translation>片耳</translation>
+    </message>
 </context>
 <context>
     <name>GameMessage</name>
@@ -168,6 +180,14 @@
     <message>
         <source>A shot wins only when Zumo is on the cell straight ahead. You lose if you step onto Zumo or Zumo reaches you. With Show Coordinates on, the status bar gives X and Y: a minus X is to your left, a minus Y ahead; with no minus, right and behind; 0 is in line with you. Orca reads the status bar with Insert and keypad Enter twice. This is the last page.</source>
         <translation>後は簡単。ズモを正面にとらえて攻撃すれば勝ち。ズモに捕まったら負けです。左下の表示はズモの相対位置。参考にして下さい。</translation>
+    </message>
+    <message>
+        <source>One ear or one speaker? In the game choose Options, Listening, One Ear.</source>
+        <translation>いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。</translation>
+    </message>
+    <message>
+        <source>One Ear is on: both ears hear the same, and the pitch tells the side: lower for left, higher for right.</source>
+        <translation>いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。</translation>
     </message>
 </context>
 <context>

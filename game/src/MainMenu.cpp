@@ -36,8 +36,8 @@ QAction* AddRadioItem(QMenu& menu, const char* name, const QString& caption, boo
     return action;
 }
 
-// Checking one item of the group clears the others, as the coordinate, charge and loudness
-// submenus need.
+// Checking one item of the group clears the others, as the coordinate, charge, loudness and
+// listening submenus need.
 void MakeExclusive(QMenu& menu, std::initializer_list<QAction*> items) {
     auto* group = new QActionGroup(&menu);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -92,6 +92,11 @@ MainMenuItems BuildMainMenu(QMenuBar& bar) {
     m.K18 = AddRadioItem(*m.K16, "K18", QCoreApplication::translate("GameMenu", "Normal"), false);
     m.K19 = AddRadioItem(*m.K16, "K19", QCoreApplication::translate("GameMenu", "Quiet"), false);
     MakeExclusive(*m.K16, {m.K17, m.K18, m.K19});
+
+    m.K25 = AddMenu(*m.K3, "K25", QCoreApplication::translate("GameMenu", "Listening"));
+    m.K26 = AddRadioItem(*m.K25, "K26", QCoreApplication::translate("GameMenu", "Both Ears"), true);
+    m.K27 = AddRadioItem(*m.K25, "K27", QCoreApplication::translate("GameMenu", "One Ear"), false);
+    MakeExclusive(*m.K25, {m.K26, m.K27});
 
     m.K24 = bar.addAction(QCoreApplication::translate("GameMenu", "Help: How to Play"));
     m.K24->setObjectName(QStringLiteral("K24"));

@@ -1,13 +1,20 @@
-// The options menu's behaviour: its ten choices, the codes to marks and back, and the movement
-// choice applied to the drift timer. The check marks are where the options live.
+// The options menu's behaviour: its twelve choices, the codes to marks and back, the movement
+// choice applied to the drift timer and the sound choices to what is heard. The check marks are
+// where the options live.
 #include "game/OptionsMenu.h"
 
 #include <cstdint>
 
+#include "rules/Loudness.h"
+
 namespace game {
+
+using desktop::OptionCodes;
+
 namespace {
 
 using rules::GameOptions;
+using rules::ListeningOption;
 using rules::LoudnessOption;
 using rules::MovementOption;
 
@@ -52,13 +59,24 @@ constexpr OptionItem kOptionItems[] = {
      [](GameOptions& o) { o.Loudness = LoudnessOption::Normal; }, nullptr, &OptionsMenu::K18Click},
     {&MainMenuItems::K19, &OptionCodes::SOUND, 3,
      [](GameOptions& o) { o.Loudness = LoudnessOption::Quiet; }, nullptr, &OptionsMenu::K19Click},
+    {&MainMenuItems::K26, &OptionCodes::EAR, 0,
+     [](GameOptions& o) { o.Listening = ListeningOption::BothEars; }, nullptr,
+     &OptionsMenu::K26Click},
+    {&MainMenuItems::K27, &OptionCodes::EAR, 1,
+     [](GameOptions& o) { o.Listening = ListeningOption::OneEar; }, nullptr,
+     &OptionsMenu::K27Click},
 };
+
+// The choices that change what is heard rather than what the rules do.
+bool ChangesTheSound(const OptionItem& row) {
+    return row.field == &OptionCodes::SOUND || row.field == &OptionCodes::EAR;
+}
 
 }  // namespace
 
 OptionsMenu::OptionsMenu(const MainMenuItems& items, rules::GameOptions& options,
-                         rules::GameOutputs& outputs)
-    : items_(items), options_(options), outputs_(outputs) {
+                         rules::GameOutputs& outputs, media::SoundOptions& sound)
+    : items_(items), options_(options), outputs_(outputs), sound_(sound) {
     for (const OptionItem& row : kOptionItems) {
         QAction* item = items_.*row.item;
         const auto click = row.click;
@@ -76,6 +94,7 @@ void OptionsMenu::ApplyOptions(const OptionCodes& codes) {
     // Neither the drift timer nor the status panels change here: a stored "hide coordinates"
     // leaves the panels' first texts in place until the user chooses it again.
     MirrorMarks();
+    ApplySound();
 }
 
 void OptionsMenu::CollectOptions(OptionCodes& codes) const {
@@ -125,15 +144,33 @@ void OptionsMenu::K18Click() {
 void OptionsMenu::K19Click() {
     ChooseAndApply(items_.K19);
 }
+void OptionsMenu::K26Click() {
+    ChooseAndApply(items_.K26);
+}
+void OptionsMenu::K27Click() {
+    ChooseAndApply(items_.K27);
+}
 
 void OptionsMenu::ChooseAndApply(QAction* chosen) {
     Choose(chosen);
     MirrorMarks();
     for (const OptionItem& row : kOptionItems) {
-        if (items_.*row.item == chosen && row.action != nullptr) {
+        if (items_.*row.item != chosen) {
+            continue;
+        }
+        if (row.action != nullptr) {
             row.action(outputs_);
         }
+        if (ChangesTheSound(row)) {
+            ApplySound();
+        }
     }
+}
+
+void OptionsMenu::ApplySound() {
+    // Heard at once, in a game or not: the player hears what was chosen.
+    sound_.SetOneEar(options_.Listening == ListeningOption::OneEar);
+    sound_.SetVolume(rules::LoudnessVolume(options_.Loudness));
 }
 
 void OptionsMenu::Choose(QAction* chosen) {

@@ -22,8 +22,9 @@ constexpr const char* kGuideProgram = "zumohelp";
 
 }  // namespace
 
-TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Launcher& launcher,
-               rules::TickSource& ticks, ReseedableRandom& random, QWidget* parent)
+TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::SoundOptions& sound,
+               media::Launcher& launcher, rules::TickSource& ticks, ReseedableRandom& random,
+               QWidget* parent)
     : QWidget(parent,
               // A title bar with the system menu and the close box, nothing to minimise or
               // maximise; window managers may add their own.
@@ -31,6 +32,7 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Lau
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ActiveMovie1(tune),
       effects_(effects),
+      sound_(sound),
       launcher_(launcher),
       random_(random),
       grid_(*this, options_, random),
@@ -42,7 +44,7 @@ TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Lau
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QCoreApplication::translate("GameWindow", "ZumoBuster", "window title"));
     BuildLayout();
-    optionsMenu_ = std::make_unique<OptionsMenu>(items_, options_, *this);
+    optionsMenu_ = std::make_unique<OptionsMenu>(items_, options_, *this, sound_);
     connect(items_.K2, &QAction::triggered, this,
             [this] { desktop::ReportErrors([this] { K2Click(); }); });
     connect(items_.Exit1, &QAction::triggered, this, [this] { Exit1Click(); });

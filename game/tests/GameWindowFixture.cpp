@@ -50,7 +50,9 @@ void GameWindowTest::UseFreshConfigFolder(const QString& name) {
 }
 
 TForm1& GameWindowTest::CreateForm() {
-    form = std::make_unique<TForm1>(tune, effects, launcher, ticks, random);
+    // The sound choices the window starts with stay in their log.
+    soundLog.calls.clear();
+    form = std::make_unique<TForm1>(tune, effects, sound, launcher, ticks, random);
     log.calls.clear();
     return *form;
 }

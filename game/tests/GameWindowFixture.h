@@ -37,7 +37,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the window (its FormCreate reads the settings) and clears the log of its calls.
+    // Creates the window (its FormCreate reads the settings) and clears the log of its media
+    // calls; the sound log keeps only the window's first choices.
     TForm1& CreateForm();
     // Shows the window and makes it the active one, so that its shortcuts are served.
     void ShowAndActivate();
@@ -62,6 +63,9 @@ protected:
     media::fakes::MediaLog log;
     media::fakes::RecordingTunePlayer tune{log};
     media::fakes::RecordingEffectPlayer effects{log};
+    // The sound choices apart from the media calls, which other tests follow call by call.
+    media::fakes::MediaLog soundLog;
+    media::fakes::RecordingSoundOptions sound{soundLog};
     media::fakes::RecordingLauncher launcher{log};
     media::fakes::RepeatingTicks ticks;
     ZeroPaddedRandom random{log};

@@ -59,7 +59,7 @@ TEST_F(GameWindowTest, CtrlQStartsAChargeThenCloses) {
     QTest::keyPress(form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(form->keys().charge().Charging());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(StoredOptionLines().size(), 5);
+    EXPECT_EQ(StoredOptionLines().size(), 6);
 }
 
 // The key-up of F5 reaches FormKeyUp: it ends a running charge, which fires when it lasted

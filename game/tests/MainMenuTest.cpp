@@ -40,6 +40,9 @@ const ItemRow kTree[] = {
     {"K17", "大きめ", "K16", false, {}, 3, true},
     {"K18", "普通", "K16", false, {}, 3, false},
     {"K19", "小さめ", "K16", false, {}, 3, false},
+    {"K25", "聞き方", "K3", true, {}, kNoGroup, false},
+    {"K26", "両耳", "K25", false, {}, 4, true},
+    {"K27", "片耳", "K25", false, {}, 4, false},
     {"K24", "ヘルプ", "", false, {}, kNoGroup, false},
 };
 
@@ -83,7 +86,7 @@ TEST_F(GameWindowTest, MenuTreeHasEveryItemInPlace) {
     }
 }
 
-// Groups 1 to 3 are exclusive groups of their own; the movement group (0) may be left without a
+// Groups 1 to 4 are exclusive groups of their own; the movement group (0) may be left without a
 // mark, as its handlers set all three marks themselves.
 TEST_F(GameWindowTest, RadioGroupsAreExclusiveExceptMovement) {
     CreateForm();
@@ -101,10 +104,11 @@ TEST_F(GameWindowTest, RadioGroupsAreExclusiveExceptMovement) {
         auto [known, inserted] = groups.emplace(row.group, group);
         EXPECT_EQ(known->second, group);
     }
-    EXPECT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups.size(), 5u);
     EXPECT_NE(groups[0], groups[1]);
     EXPECT_NE(groups[1], groups[2]);
     EXPECT_NE(groups[2], groups[3]);
+    EXPECT_NE(groups[3], groups[4]);
 }
 
 // The window: its caption, a 395 x 25 status bar right under the menu bar, four panels with

@@ -61,7 +61,7 @@ protected:
         movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd,
                                                       desktop::ReportErrorLater);
         realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
-        form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+        form = std::make_unique<TForm1>(*movie, *realEffects, sound, launcher, ticks, random);
         ShowAndActivate();
     }
 
@@ -213,7 +213,7 @@ TEST_F(RealMediaWindowTest, UnusableGuideOnlyStopsTheTune) {
     media::ProgramLauncher realLauncher;
     CreateForm();
     form.reset();
-    form = std::make_unique<TForm1>(tune, effects, realLauncher, ticks, random);
+    form = std::make_unique<TForm1>(tune, effects, sound, realLauncher, ticks, random);
     ShowAndActivate();
     for (GuideStandIn::Kind kind : {GuideStandIn::Kind::None, GuideStandIn::Kind::NotExecutable,
                                     GuideStandIn::Kind::NotAProgram, GuideStandIn::Kind::Folder}) {
@@ -240,7 +240,7 @@ TEST_F(RealMediaWindowTest, StartCommandStartsTheTuneAtTheDrawnCell) {
     engine = std::move(pulled.engine);
     movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd);
     realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
-    form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+    form = std::make_unique<TForm1>(*movie, *realEffects, sound, launcher, ticks, random);
     ShowAndActivate();
     QTest::keyClick(form.get(), Qt::Key_Space);  // a miss: its sound opens the output
     ASSERT_TRUE(pulled.output->Started());
@@ -288,7 +288,7 @@ TEST_F(RealMediaWindowTest, StartBeforeTheSoundFontHasLoadedJoinsOnceItHas) {
     movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd,
                                                   desktop::ReportErrorLater);
     realEffects = std::make_unique<media::WaveEffectPlayer>(*engine);
-    form = std::make_unique<TForm1>(*movie, *realEffects, launcher, ticks, random);
+    form = std::make_unique<TForm1>(*movie, *realEffects, sound, launcher, ticks, random);
     ShowAndActivate();
 
     random.draws = {0, 1};  // ahead on the far left: balance -5000

@@ -117,6 +117,44 @@ TEST_F(GameWindowTest, OptionItemsAreRadioItems) {
     EXPECT_EQ(form->Timer1().interval(), 1000);
 }
 
+// The listening choice is reached by keys alone, as a screen-reader user reaches it: F10, Right
+// to the options, Up to the last submenu, Right into it, Down to "one ear", Enter. Its items are
+// radio buttons that say which is marked, and the choice is heard at once.
+TEST_F(GameWindowTest, TheListeningChoiceIsReachedByKeysAndSaysItsState) {
+    CreateForm();
+    ShowAndActivate();
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QWidget* dropDown = QApplication::activePopupWidget();
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->objectName(), QStringLiteral("K3"));
+    QTest::keyClick(dropDown, Qt::Key_Up);     // from nothing highlighted to the last: 聞き方
+    QTest::keyClick(dropDown, Qt::Key_Right);  // into it, on 両耳
+    dropDown = QApplication::activePopupWidget();
+    ASSERT_NE(dropDown, nullptr);
+    ASSERT_EQ(dropDown->objectName(), QStringLiteral("K25"));
+
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(dropDown);
+    ASSERT_EQ(menu->childCount(), 2);
+    const QString names[] = {QStringLiteral("両耳"), QStringLiteral("片耳")};
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        QAccessibleInterface* item = menu->child(index);
+        EXPECT_EQ(item->role(), QAccessible::RadioButton);
+        EXPECT_EQ(item->text(QAccessible::Name), names[index]);
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_EQ(item->state().checked, index == 0);
+    }
+    soundLog.calls.clear();
+    QTest::keyClick(dropDown, Qt::Key_Down);  // 片耳
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    EXPECT_TRUE(Item("K27")->isChecked());
+    EXPECT_FALSE(Item("K26")->isChecked());
+    EXPECT_TRUE(menu->child(1)->state().checked);
+    EXPECT_FALSE(menu->child(0)->state().checked);
+    EXPECT_EQ(soundLog.calls, (std::vector<std::string>{"OneEar 1", "Volume 0"}));
+}
+
 // While a menu is open every key is the menu's: F10 then Right moves to the options menu
 // without turning the player, the arrows and Enter choose an option, and no key of it reaches
 // the game's key handlers (which would have emptied the message panel). The choice gives the

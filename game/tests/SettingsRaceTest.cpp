@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kFirstSet = {"CHARGE=2", "EMOVE=3", "MOUSE=7", "SOUND=3", "ZAHYO=4"};
-const QStringList kSecondSet = {"CHARGE=1", "EMOVE=2", "MOUSE=7", "SOUND=2", "ZAHYO=1"};
+const QStringList kFirstSet = {"CHARGE=2", "EAR=1", "EMOVE=3", "MOUSE=7", "SOUND=3", "ZAHYO=4"};
+const QStringList kSecondSet = {"CHARGE=1", "EAR=0", "EMOVE=2", "MOUSE=7", "SOUND=2", "ZAHYO=1"};
 
 // The [Option] lines of a settings file, sorted.
 QStringList OptionLines(const QString& fileName) {
@@ -53,8 +53,8 @@ TEST(SettingsRaceTest, TwoGamesClosedTogetherLeaveOneWholeSet) {
     int firstWon = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        auto first = StartGame(config.path(), {"K8", "K12", "K15", "K19"});
-        auto second = StartGame(config.path(), {"K7", "K9", "K14", "K18"});
+        auto first = StartGame(config.path(), {"K8", "K12", "K15", "K19", "K27"});
+        auto second = StartGame(config.path(), {"K7", "K9", "K14", "K18", "K26"});
         for (QProcess* game : {first.get(), second.get()}) {
             ASSERT_TRUE(game->waitForStarted(10000));
             while (!game->canReadLine()) {

@@ -15,19 +15,20 @@
 namespace game::testing {
 namespace {
 
-const QStringList kFirstRunLines = {"CHARGE=1", "EMOVE=1", "MOUSE=2", "SOUND=1", "ZAHYO=1"};
+const QStringList kFirstRunLines = {"CHARGE=1", "EAR=0",   "EMOVE=1",
+                                    "MOUSE=2",  "SOUND=1", "ZAHYO=1"};
 
-// The five values, each once, each the plain decimal digits of a code 0..255. Other keys a hand
+// The six values, each once, each the plain decimal digits of a code 0..255. Other keys a hand
 // edit left in the group are kept as they are.
-void ExpectFiveCleanValues(const QStringList& storedLines) {
-    const QRegularExpression name(QStringLiteral("^(CHARGE|EMOVE|MOUSE|SOUND|ZAHYO)="));
+void ExpectSixCleanValues(const QStringList& storedLines) {
+    const QRegularExpression name(QStringLiteral("^(CHARGE|EAR|EMOVE|MOUSE|SOUND|ZAHYO)="));
     QStringList lines = storedLines.filter(name);
     lines.sort();
     const QRegularExpression clean(
-        QStringLiteral("^(CHARGE|EMOVE|MOUSE|SOUND|ZAHYO)=(0|[1-9][0-9]{0,2})$"));
-    ASSERT_EQ(lines.size(), 5) << lines.join(' ').toStdString();
-    const char* names[] = {"CHARGE", "EMOVE", "MOUSE", "SOUND", "ZAHYO"};
-    for (int i = 0; i < 5; ++i) {
+        QStringLiteral("^(CHARGE|EAR|EMOVE|MOUSE|SOUND|ZAHYO)=(0|[1-9][0-9]{0,2})$"));
+    ASSERT_EQ(lines.size(), 6) << lines.join(' ').toStdString();
+    const char* names[] = {"CHARGE", "EAR", "EMOVE", "MOUSE", "SOUND", "ZAHYO"};
+    for (int i = 0; i < 6; ++i) {
         const QRegularExpressionMatch match = clean.match(lines[i]);
         ASSERT_TRUE(match.hasMatch()) << lines[i].toStdString();
         EXPECT_EQ(match.captured(1), names[i]);
@@ -35,7 +36,7 @@ void ExpectFiveCleanValues(const QStringList& storedLines) {
     }
 }
 
-// With no settings the initial marks stay, and the first close writes all five defaults.
+// With no settings the initial marks stay, and the first close writes all six defaults.
 TEST_F(GameWindowTest, FirstRunWritesTheDefaults) {
     CreateForm();
     EXPECT_FALSE(QFile::exists(SettingsFile()));
@@ -49,29 +50,34 @@ TEST_F(GameWindowTest, FirstRunWritesTheDefaults) {
 // Choices made in the menu take effect in the options at once and come back after a restart.
 TEST_F(GameWindowTest, OptionsSurviveARestart) {
     CreateForm();
-    for (const char* name : {"K8", "K12", "K15", "K19"}) {
+    for (const char* name : {"K8", "K12", "K15", "K19", "K27"}) {
         Item(name)->trigger();
     }
     EXPECT_EQ(form->options().Movement, rules::MovementOption::Closing);
     EXPECT_FALSE(form->options().ShowCoordinates);
     EXPECT_TRUE(form->options().ChargeRequired);
     EXPECT_EQ(form->options().Loudness, rules::LoudnessOption::Quiet);
+    EXPECT_EQ(form->options().Listening, rules::ListeningOption::OneEar);
     EXPECT_TRUE(form->close());
     QStringList lines = StoredOptionLines();
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{"CHARGE=2", "EMOVE=3", "MOUSE=2", "SOUND=3", "ZAHYO=4"}));
+    EXPECT_EQ(lines,
+              (QStringList{"CHARGE=2", "EAR=1", "EMOVE=3", "MOUSE=2", "SOUND=3", "ZAHYO=4"}));
 
     CreateForm();
-    for (const char* name : {"K8", "K12", "K15", "K19"}) {
+    for (const char* name : {"K8", "K12", "K15", "K19", "K27"}) {
         EXPECT_TRUE(Item(name)->isChecked()) << name;
     }
-    for (const char* name : {"K6", "K7", "K9", "K14", "K17", "K18"}) {
+    for (const char* name : {"K6", "K7", "K9", "K14", "K17", "K18", "K26"}) {
         EXPECT_FALSE(Item(name)->isChecked()) << name;
     }
     EXPECT_EQ(form->options().Movement, rules::MovementOption::Closing);
     EXPECT_FALSE(form->options().ShowCoordinates);
     EXPECT_TRUE(form->options().ChargeRequired);
     EXPECT_EQ(form->options().Loudness, rules::LoudnessOption::Quiet);
+    EXPECT_EQ(form->options().Listening, rules::ListeningOption::OneEar);
+    // What is heard follows the saved choices from the start.
+    EXPECT_EQ(soundLog.calls, (std::vector<std::string>{"OneEar 1", "Volume -1200"}));
     // A saved movement does not start the drift: only a game or a choice does.
     EXPECT_FALSE(form->Timer1().isActive());
     // A saved "hide" leaves the panels' first texts: only choosing it empties them.
@@ -92,6 +98,7 @@ TEST_F(GameWindowTest, ChoosingAnItemMarksItAloneInItsGroup) {
         {"K9", {"K9", "K12"}},          {"K15", {"K14", "K15"}},
         {"K14", {"K14", "K15"}},        {"K18", {"K17", "K18", "K19"}},
         {"K19", {"K17", "K18", "K19"}}, {"K17", {"K17", "K18", "K19"}},
+        {"K27", {"K26", "K27"}},        {"K26", {"K26", "K27"}},
     };
     CreateForm();
     for (const ChoiceCase& c : cases) {
@@ -103,11 +110,41 @@ TEST_F(GameWindowTest, ChoosingAnItemMarksItAloneInItsGroup) {
             }
         }
     }
-    // The last choices of each group: 動かない, する, 不要, 大きめ.
+    // The last choices of each group: 動かない, する, 不要, 大きめ, 両耳.
     EXPECT_EQ(form->options().Movement, rules::MovementOption::Still);
     EXPECT_TRUE(form->options().ShowCoordinates);
     EXPECT_FALSE(form->options().ChargeRequired);
     EXPECT_EQ(form->options().Loudness, rules::LoudnessOption::Loud);
+    EXPECT_EQ(form->options().Listening, rules::ListeningOption::BothEars);
+}
+
+struct SoundCase {
+    const char* item;
+    std::vector<std::string> heard;  // the sound calls the choice makes
+};
+
+// The volume and listening choices are heard at once, in a game or not, chosen again too; each
+// sets both, so the sound always matches the marks. The others leave the sound alone.
+TEST_F(GameWindowTest, SoundChoicesAreHeardAtOnce) {
+    const SoundCase cases[] = {
+        {"K18", {"OneEar 0", "Volume -600"}},
+        {"K19", {"OneEar 0", "Volume -1200"}},
+        {"K19", {"OneEar 0", "Volume -1200"}},
+        {"K27", {"OneEar 1", "Volume -1200"}},
+        {"K17", {"OneEar 1", "Volume 0"}},
+        {"K26", {"OneEar 0", "Volume 0"}},
+        {"K8", {}},
+        {"K12", {}},
+        {"K15", {}},
+    };
+    CreateForm();
+    EXPECT_EQ(soundLog.calls, (std::vector<std::string>{"OneEar 0", "Volume 0"}));
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        soundLog.calls.clear();
+        Item(c.item)->trigger();
+        EXPECT_EQ(soundLog.calls, c.heard);
+    }
 }
 
 struct ActionCase {
@@ -124,7 +161,8 @@ TEST_F(GameWindowTest, EachItemRunsItsOwnAction) {
         {"K7", 2000, false},        {"K8", 1000, false},        {"K6", 0, false},
         {"K12", kUntouched, true},  {"K12", kUntouched, true},  {"K9", kUntouched, false},
         {"K15", kUntouched, false}, {"K14", kUntouched, false}, {"K19", kUntouched, false},
-        {"K18", kUntouched, false}, {"K17", kUntouched, false},
+        {"K18", kUntouched, false}, {"K17", kUntouched, false}, {"K27", kUntouched, false},
+        {"K26", kUntouched, false},
     };
     CreateForm();
     for (const ActionCase& c : cases) {
@@ -167,6 +205,12 @@ TEST_F(GameWindowTest, HandEditedSettingsAreReadAsTheGameAlwaysDid) {
         {"CHARGE=3", "K14", "CHARGE=1"},
         {"SOUND=2", "K18", "SOUND=2"},
         {"SOUND=3", "K19", "SOUND=3"},
+        {"EAR=1", "K27", "EAR=1"},
+        {"EAR=0", "K26", "EAR=0"},
+        {"EAR=0x1", "K27", "EAR=1"},
+        {"EAR=2", "K26", "EAR=0"},    // a code the menu does not know: both ears
+        {"EAR=yes", "K26", "EAR=0"},  // not a number
+        {"EAR=", "K26", "EAR=0"},
         {"MOUSE=0", "K6", "MOUSE=0"},
         {"MOUSE=255", "K6", "MOUSE=255"},
         {"MOUSE=0xFF", "K6", "MOUSE=255"},
@@ -198,7 +242,7 @@ TEST_F(GameWindowTest, HandEditedSettingsAreReadAsTheGameAlwaysDid) {
         EXPECT_TRUE(form->close());
         EXPECT_TRUE(StoredOptionLines().contains(QString::fromUtf8(c.savedLine)))
             << StoredOptionLines().join(' ').toStdString();
-        ExpectFiveCleanValues(StoredOptionLines());
+        ExpectSixCleanValues(StoredOptionLines());
         form.reset();
     }
 }
@@ -269,7 +313,7 @@ TEST_F(GameWindowTest, DamagedSettingsFilesStillStartAndAreWrittenClean) {
         EXPECT_TRUE(form->close());
         // The save went through: nothing to report.
         EXPECT_EQ(stderrCapture.Finish(), "");
-        ExpectFiveCleanValues(StoredOptionLines());
+        ExpectSixCleanValues(StoredOptionLines());
         form.reset();
         // What was written reads back as written.
         CreateForm();

@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
     media::fakes::MediaLog log;
     media::fakes::RecordingTunePlayer tune(log);
     media::fakes::RecordingEffectPlayer effects(log);
+    media::fakes::RecordingSoundOptions sound(log);
     media::fakes::RecordingLauncher launcher(log);
     media::fakes::RepeatingTicks ticks;
     game::ClockRandom random;
-    game::TForm1 form(tune, effects, launcher, ticks, random);
+    game::TForm1 form(tune, effects, sound, launcher, ticks, random);
     for (const QString& item : app.arguments().mid(1)) {
         QAction* action = form.findChild<QAction*>(item);
         if (action == nullptr) {

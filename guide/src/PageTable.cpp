@@ -23,7 +23,12 @@ const std::array<Page, kPageCount> kPages = {{
                        "means Zumo is to your left. A centred tune means Zumo is straight ahead or "
                        "straight behind. Press Tab to reach the side slider, then use the Left and "
                        "Right arrows to move Zumo and listen."),
-     true, 8, 4},
+     true, 8, 4,
+     QT_TRANSLATE_NOOP("GuidePages",
+                       "One ear or one speaker? In the game choose Options, Listening, One Ear."),
+     QT_TRANSLATE_NOOP("GuidePages",
+                       "One Ear is on: both ears hear the same, and the pitch tells the side: "
+                       "lower for left, higher for right.")},
     {std::nullopt, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's distance"),
      QT_TRANSLATE_NOOP("GuidePages",
                        "The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is "

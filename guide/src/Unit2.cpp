@@ -12,9 +12,12 @@
 #include "desktop/CentreOnScreen.h"
 #include "desktop/ErrorBoxApplication.h"
 #include "desktop/Language.h"
+#include "desktop/SettingsStore.h"
 #include "guide/Glyphs.h"
 #include "guide/PageTable.h"
 #include "rules/Cues.h"
+#include "rules/GameOptions.h"
+#include "rules/Loudness.h"
 
 namespace guide {
 namespace {
@@ -24,6 +27,8 @@ namespace {
 // the client area keeps the designed 424 x 198.
 constexpr QSize kClientSize(424, 198);
 constexpr int kBodyWidth = 211;
+// Between the body and the note that follows it.
+constexpr int kNoteGap = 6;
 const char* const kShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "Take that, Zumo!");
 // Outside the language the guide was made with, a practice that fired nothing says so in words.
 const char* const kNoShotTitle = QT_TRANSLATE_NOOP("GuideWindow", "No shot: 2 to 4 seconds");
@@ -38,14 +43,28 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("GuideWindow", text);
 }
 
+// The saved volume code as the game's menu reads it: a code it does not know is Loud.
+rules::LoudnessOption SavedLoudness(std::uint8_t code) {
+    switch (code) {
+        case 2:
+            return rules::LoudnessOption::Normal;
+        case 3:
+            return rules::LoudnessOption::Quiet;
+        default:
+            return rules::LoudnessOption::Loud;
+    }
+}
+
 }  // namespace
 
-TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, rules::TickSource& ticks)
+TForm1::TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::SoundOptions& sound,
+               rules::TickSource& ticks)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       tune_(tune),
       effects_(effects),
+      sound_(sound),
       charge_(ticks) {
     // A frame, as screen readers expect of a main window; set before the title below makes the
     // toolkit build the window's accessible object.
@@ -133,6 +152,12 @@ void TForm1::CreateControls() {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
 
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setWordWrap(true);
+    Label3->hide();
+
     setTabOrder(TB1, Button1);
     setTabOrder(Button1, Button2);
 
@@ -145,11 +170,21 @@ void TForm1::PlaceCentred() {
 }
 
 void TForm1::FormCreate() {
+    ApplySavedSound();
     PageIndex = 0;
     ShowPage();
     // Run once the window is on screen, so that a player that cannot start shows its error
     // box over the window.
     QTimer::singleShot(0, this, [this] { desktop::ReportErrors([this] { StartTune(); }); });
+}
+
+void TForm1::ApplySavedSound() {
+    // The guide saves nothing: it plays as the game was last left, so what it teaches is what
+    // the game sounds like. Only "1" is one ear, as in the game's menu.
+    const desktop::OptionCodes saved = desktop::SettingsStore().Load();
+    oneEar_ = saved.EAR == 1;
+    sound_.SetOneEar(oneEar_);
+    sound_.SetVolume(rules::LoudnessVolume(SavedLoudness(saved.SOUND)));
 }
 
 void TForm1::StartTune() {
@@ -170,6 +205,9 @@ void TForm1::ShowPage() {
     }
     SetTitle(QCoreApplication::translate("GuidePages", page.title));
     SetBody(QCoreApplication::translate("GuidePages", page.body));
+    // The page's own text stays as it was; how the side is heard in the mode chosen follows it.
+    const char* note = oneEar_ ? page.oneEarNote : page.bothEarsNote;
+    SetNote(note != nullptr ? QCoreApplication::translate("GuidePages", note) : QString());
     if (page.trackBarVisible) {
         TB1->setVisible(*page.trackBarVisible);
     }
@@ -190,8 +228,12 @@ void TForm1::ShowPage() {
 }
 
 void TForm1::AnnouncePage() {
-    // A player who cannot see the page hears it: the title, then the body.
-    announcer_->Announce(Label1->text(), Label2->text());
+    // A player who cannot see the page hears it: the title, then the body and its note.
+    QString detail = Label2->text();
+    if (!Label3->text().isEmpty()) {
+        detail += QLatin1Char(' ') + Label3->text();
+    }
+    announcer_->Announce(Label1->text(), detail);
 }
 
 void TForm1::SetTitle(const QString& caption) {
@@ -204,6 +246,14 @@ void TForm1::SetBody(const QString& caption) {
     // The width stays; the height follows the wrapped text.
     Label2->setText(caption);
     Label2->resize(kBodyWidth, Label2->heightForWidth(kBodyWidth));
+}
+
+void TForm1::SetNote(const QString& caption) {
+    // Right under the body, as wide; hidden on a page without a note.
+    Label3->setText(caption);
+    Label3->setVisible(!caption.isEmpty());
+    Label3->setGeometry(Label2->x(), Label2->geometry().bottom() + kNoteGap, kBodyWidth,
+                        Label3->heightForWidth(kBodyWidth));
 }
 
 void TForm1::Button2Click() {

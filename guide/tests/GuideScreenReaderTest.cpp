@@ -21,8 +21,14 @@ protected:
 
     static QString Reading(int page) {
         // The page as the window shows it, in the language of the tests.
-        return QCoreApplication::translate("GuidePages", kPages[page].title) + QLatin1Char('\n') +
-               QCoreApplication::translate("GuidePages", kPages[page].body);
+        QString reading = QCoreApplication::translate("GuidePages", kPages[page].title) +
+                          QLatin1Char('\n') +
+                          QCoreApplication::translate("GuidePages", kPages[page].body);
+        // With no settings saved the side page adds how the side is heard with both ears.
+        if (const char* note = kPages[page].bothEarsNote) {
+            reading += QLatin1Char(' ') + QCoreApplication::translate("GuidePages", note);
+        }
+        return reading;
     }
 };
 
@@ -38,7 +44,7 @@ TEST_F(GuideScreenReaderTest, WindowIsAFrame) {
 // Page 0 is read once when the guide opens; every page shown after it is read once, title
 // then body, along Next and back along Back.
 TEST_F(GuideScreenReaderTest, EachPageIsReadWhenShown) {
-    form = std::make_unique<TForm1>(tune, effects, ticks);
+    form = std::make_unique<TForm1>(tune, effects, sound, ticks);
     SpokenNotices spoken(*form);
     ASSERT_TRUE(spoken.found());
     form->show();

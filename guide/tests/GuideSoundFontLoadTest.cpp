@@ -56,7 +56,7 @@ protected:
                                                       loader->Loader());
         movie = std::make_unique<media::TActiveMovie>(*engine, "back.mid", desktop::AtEventEnd,
                                                       desktop::ReportErrorLater);
-        form = std::make_unique<TForm1>(*movie, effects, ticks);
+        form = std::make_unique<TForm1>(*movie, effects, sound, ticks);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();  // the guide's start asks for the tune

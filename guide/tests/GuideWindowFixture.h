@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -28,6 +32,9 @@ struct ShownError {
 class GuideWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The guide reads the game's settings as it opens: none unless a test saves some.
+        qputenv("XDG_CONFIG_HOME", configFolder.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configFolder.path());
         Application().setErrorReporter([this](const QString& title, const QString& text) {
             errors.push_back({title, text});
         });
@@ -42,9 +49,17 @@ protected:
         return static_cast<desktop::ErrorBoxApplication&>(*QCoreApplication::instance());
     }
 
+    // Writes the game's settings file, as the game leaves it at close.
+    void SaveGameSettings(const QByteArray& contents) {
+        ASSERT_TRUE(QDir(configFolder.path()).mkpath("Brimtor"));
+        QFile file(configFolder.path() + "/Brimtor/Noxwell.conf");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
     // Creates and shows the window and lets its start-up run (it starts the tune).
     void Open() {
-        form = std::make_unique<TForm1>(tune, effects, ticks);
+        form = std::make_unique<TForm1>(tune, effects, sound, ticks);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
@@ -89,9 +104,13 @@ protected:
         SendKey(QEvent::KeyRelease, key, modifiers);
     }
 
+    QTemporaryDir configFolder;
     media::fakes::MediaLog log;
     media::fakes::RecordingTunePlayer tune{log};
     media::fakes::RecordingEffectPlayer effects{log};
+    // The sound choices apart from the media calls, which other tests follow call by call.
+    media::fakes::MediaLog soundLog;
+    media::fakes::RecordingSoundOptions sound{soundLog};
     media::fakes::RepeatingTicks ticks;
     std::unique_ptr<TForm1> form;
     std::vector<ShownError> errors;

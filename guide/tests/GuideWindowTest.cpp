@@ -1,6 +1,8 @@
 // The guide window's layout, its pages along Next and Back, the listening demos and play/stop.
 #include <QToolButton>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "GuideWindowFixture.h"
 
@@ -240,6 +242,48 @@ TEST_F(GuideWindowTest, RejectedCallsShowTheErrorBox) {
     // The window runs on: the next click plays.
     Click("SpeedButton1");
     EXPECT_EQ(log.calls, (Calls{"Stop", "Run"}));
+}
+
+struct SavedSoundCase {
+    const char* settings;  // the game's [Option] section
+    std::vector<std::string> heard;
+    const char* note;  // under the side page's own text
+};
+
+// The guide plays as the game was left: its volume and listening choice, read at start (an
+// unknown code is the game's default). The side page keeps its own text and says under it how
+// the side is heard in that mode; no other page has a note.
+TEST_F(GuideWindowTest, OpensWithTheGamesSavedSoundChoices) {
+    const char* bothEars =
+        "いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。";
+    const char* oneEar =
+        "いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。";
+    const SavedSoundCase cases[] = {
+        {"", {"OneEar 0", "Volume 0"}, bothEars},
+        {"[Option]\nEAR=1\nSOUND=3\n", {"OneEar 1", "Volume -1200"}, oneEar},
+        {"[Option]\nEAR=0\nSOUND=2\n", {"OneEar 0", "Volume -600"}, bothEars},
+        {"[Option]\nEAR=2\nSOUND=9\n", {"OneEar 0", "Volume 0"}, bothEars},
+    };
+    for (const SavedSoundCase& c : cases) {
+        SCOPED_TRACE(c.settings);
+        SaveGameSettings(c.settings);
+        soundLog.calls.clear();
+        Open();
+        EXPECT_EQ(soundLog.calls, c.heard);
+        const QLabel& note = Child<QLabel>("Label3");
+        EXPECT_FALSE(note.isVisible());
+        ClickNext();
+        ExpectPage(1);
+        EXPECT_TRUE(note.isVisible());
+        EXPECT_EQ(note.text(), QString::fromUtf8(c.note));
+        const QLabel& body = Child<QLabel>("Label2");
+        EXPECT_GT(note.y(), body.geometry().bottom()) << "the note is under the body";
+        EXPECT_LT(note.geometry().bottom(), Child<QWidget>("Button2").y())
+            << "the note stays above the buttons";
+        ClickNext();
+        EXPECT_FALSE(note.isVisible());
+        form.reset();
+    }
 }
 
 }  // namespace

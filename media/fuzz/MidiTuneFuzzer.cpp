@@ -76,8 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     synth.SetTempo(0.7);
     synth.Start();
     RenderBlocks(synth, 40);
+    // One ear's transposition, held through whatever resets the tune makes.
+    synth.SetTransposition(-600);
     synth.SetTempo(6.0);
     RenderBlocks(synth, 40);
+    synth.SetTransposition(0);
     synth.Stop();
     RenderBlocks(synth, 2);
     synth.Start();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "rules/RangeChecked.h"
 
@@ -31,6 +32,12 @@ constexpr std::array<std::array<int, kGridSize>, kGridSize> kPanLevels{{
 constexpr std::array<std::int32_t, 9> kBalances{-10000, -5000, -1000, -500, 0,
                                                 500,    1000,  5000,  10000};
 
+// A step and a half between neighbouring levels: the nine levels span exactly one octave, from
+// a tritone below the tune to a tritone above it, so no level is far from the tune's own
+// register, and each step is wider than the semitone of a melody's own moves, so a turn is not
+// taken for the tune going on.
+constexpr int kPitchStepCents = 150;
+
 // By grid distance 1..8: even steps of 1.2 up close, the tune's own speed at distance 6.
 constexpr std::array<double, 8> kRates{6.0, 4.8, 3.6, 2.4, 1.2, 1.0, 0.9, 0.7};
 
@@ -50,6 +57,14 @@ int PanLevel(int targetX, int targetY) {
 std::int32_t BalanceLadder(int panLevel) {
     // at() throws for a level outside 1..9: a caller fault, not a value to guess.
     return kBalances.at(static_cast<std::size_t>(panLevel - 1));
+}
+
+int PitchLadder(int panLevel) {
+    // Outside 1..9 is a caller fault, as for the balance.
+    if (panLevel < 1 || panLevel > kGridSize) {
+        throw std::out_of_range("pan level outside 1..9");
+    }
+    return (panLevel - kCentreLevel) * kPitchStepCents;
 }
 
 double RateLadder(int distance) {

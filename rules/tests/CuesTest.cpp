@@ -90,6 +90,17 @@ TEST(LadderTest, OutOfRangeThrows) {
     EXPECT_THROW(BalanceLadder(10), std::out_of_range);
     EXPECT_THROW(RateLadder(0), std::out_of_range);
     EXPECT_THROW(RateLadder(9), std::out_of_range);
+    EXPECT_THROW(PitchLadder(0), std::out_of_range);
+    EXPECT_THROW(PitchLadder(10), std::out_of_range);
+}
+
+// For one ear the side is a transposition: the tune's own pitch at the centre, 150 cents a
+// level, lower to the left, the whole ladder one octave.
+TEST(LadderTest, PitchLadderStepsEvenlyAcrossAnOctave) {
+    const std::vector<int> cents = {-600, -450, -300, -150, 0, 150, 300, 450, 600};
+    for (int level = 1; level <= 9; ++level) {
+        EXPECT_EQ(PitchLadder(level), cents[level - 1]) << "level " << level;
+    }
 }
 
 // The grid distance counts straight steps, and a value too large for 8 bits throws.

@@ -28,6 +28,9 @@ struct MainMenuItems {
     QAction* K17 = nullptr;
     QAction* K18 = nullptr;
     QAction* K19 = nullptr;
+    QMenu* K25 = nullptr;  // listening: both ears or one
+    QAction* K26 = nullptr;
+    QAction* K27 = nullptr;
     QAction* K24 = nullptr;  // "ヘルプ", a command on the bar itself
 };
 

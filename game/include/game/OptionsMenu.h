@@ -1,9 +1,11 @@
-// The options menu's behaviour: its ten choices, the codes to marks and back, and the movement
-// choice applied to the drift timer. The check marks are where the options live.
+// The options menu's behaviour: its twelve choices, the codes to marks and back, the movement
+// choice applied to the drift timer and the sound choices to what is heard. The check marks are
+// where the options live.
 #pragma once
 
+#include "desktop/OptionCodes.h"
 #include "game/MainMenu.h"
-#include "game/OptionCodes.h"
+#include "media/SoundOptions.h"
 #include "rules/GameOptions.h"
 #include "rules/GameOutputs.h"
 
@@ -11,14 +13,16 @@ namespace game {
 
 class OptionsMenu {
 public:
-    // Wires the ten option items to their handlers; options then always mirror the marks.
+    // Wires the twelve option items to their handlers; options then always mirror the marks, and
+    // the sound follows the volume and listening marks.
     OptionsMenu(const MainMenuItems& items, rules::GameOptions& options,
-                rules::GameOutputs& outputs);
+                rules::GameOutputs& outputs, media::SoundOptions& sound);
 
-    // Stored codes to check marks; an unknown code leaves its group's mark as it is.
-    void ApplyOptions(const OptionCodes& codes);
+    // Stored codes to check marks, and the sound to them; an unknown code leaves its group's
+    // mark as it is.
+    void ApplyOptions(const desktop::OptionCodes& codes);
     // Check marks to codes; MOUSE, and a group without a mark, keep the codes given.
-    void CollectOptions(OptionCodes& codes) const;
+    void CollectOptions(desktop::OptionCodes& codes) const;
     // The drift interval of the marked movement: none, every 2000 ms or every 1000 ms.
     void ApplyMoveOption();
 
@@ -32,6 +36,8 @@ public:
     void K17Click();
     void K18Click();
     void K19Click();
+    void K26Click();
+    void K27Click();
 
 private:
     // What every click handler does: marks the item, mirrors the marks into the options and
@@ -41,10 +47,13 @@ private:
     void Choose(QAction* chosen);
     // The options record follows the marks.
     void MirrorMarks();
+    // What is heard follows the volume and listening options.
+    void ApplySound();
 
     const MainMenuItems& items_;
     rules::GameOptions& options_;
     rules::GameOutputs& outputs_;
+    media::SoundOptions& sound_;
 };
 
 }  // namespace game

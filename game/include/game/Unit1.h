@@ -7,15 +7,16 @@
 #include <memory>
 
 #include "desktop/Announcer.h"
+#include "desktop/OptionCodes.h"
+#include "desktop/SettingsStore.h"
 #include "game/DriftTimer.h"
 #include "game/MainMenu.h"
-#include "game/OptionCodes.h"
 #include "game/OptionsMenu.h"
 #include "game/ReseedableRandom.h"
-#include "game/SettingsStore.h"
 #include "game/StatusPanels.h"
 #include "media/EffectPlayer.h"
 #include "media/Launcher.h"
+#include "media/SoundOptions.h"
 #include "media/TunePlayer.h"
 #include "rules/GameOptions.h"
 #include "rules/GameOutputs.h"
@@ -30,8 +31,9 @@ class KeyPreview;
 class TForm1 : public QWidget, public rules::GameOutputs {
 public:
     // Creates the window and runs FormCreate: the saved options are on the menu, no game runs.
-    TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::Launcher& launcher,
-           rules::TickSource& ticks, ReseedableRandom& random, QWidget* parent = nullptr);
+    TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::SoundOptions& sound,
+           media::Launcher& launcher, rules::TickSource& ticks, ReseedableRandom& random,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // rules::GameOutputs
@@ -71,12 +73,13 @@ private:
 
     media::TunePlayer& ActiveMovie1;
     media::EffectPlayer& effects_;
+    media::SoundOptions& sound_;
     media::Launcher& launcher_;
     ReseedableRandom& random_;
 
     rules::GameOptions options_;
-    OptionCodes codes_;
-    SettingsStore store_;
+    desktop::OptionCodes codes_;
+    desktop::SettingsStore store_;
     rules::TargetGrid grid_;
     rules::KeyHandling keys_;
     DriftTimer Timer1_;

@@ -15,6 +15,10 @@ struct Page {
     std::optional<bool> trackBarVisible;  // TB1
     std::optional<int> trackBarMaximum;   // the minimum stays 0
     std::optional<int> trackBarPosition;  // set after the maximum
+    // The note shown under the body (Label3), by the listening mode the game was left in; null
+    // for none.
+    const char* bothEarsNote = nullptr;
+    const char* oneEarNote = nullptr;
 };
 
 constexpr int kPageCount = 5;

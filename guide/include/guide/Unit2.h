@@ -12,6 +12,7 @@
 #include "desktop/KeyTranslation.h"
 #include "guide/TuneIndicator.h"
 #include "media/EffectPlayer.h"
+#include "media/SoundOptions.h"
 #include "media/TunePlayer.h"
 #include "rules/ChargeTimer.h"
 #include "rules/Modifiers.h"
@@ -23,7 +24,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, rules::TickSource& ticks);
+    // Reads the game's saved volume and listening choices as it opens, and plays by them.
+    TForm1(media::TunePlayer& tune, media::EffectPlayer& effects, media::SoundOptions& sound,
+           rules::TickSource& ticks);
 
     // The key handlers of the charge practice; the key code plays no part in it.
     void FormKeyDown(const rules::Modifiers& shift);
@@ -38,10 +41,12 @@ protected:
 private:
     void CreateControls();
     void FormCreate();
+    void ApplySavedSound();
     void ShowPage();
     void AnnouncePage();
     void SetTitle(const QString& caption);
     void SetBody(const QString& caption);
+    void SetNote(const QString& caption);
     void PlaceCentred();
     void StartTune();
 
@@ -53,9 +58,12 @@ private:
 
     media::TunePlayer& tune_;
     media::EffectPlayer& effects_;
+    media::SoundOptions& sound_;
     rules::ChargeTimer charge_;
     desktop::KeyTranslation keyTranslation_;
     std::uint8_t PageIndex = 0;
+    // The game's listening choice, read at start: the side page says how the side is heard.
+    bool oneEar_ = false;
 
     // The controls, in their designed order; the window owns them.
     QSlider* TB1 = nullptr;
@@ -66,6 +74,8 @@ private:
     QPushButton* Button2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    // The note under the body: how the side is heard in the listening mode chosen.
+    QLabel* Label3 = nullptr;
     desktop::Announcer* announcer_ = nullptr;
     bool openingAnnounced_ = false;
 };

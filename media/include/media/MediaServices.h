@@ -8,6 +8,7 @@
 
 #include "media/EffectPlayer.h"
 #include "media/Launcher.h"
+#include "media/SoundOptions.h"
 #include "media/TunePlayer.h"
 #include "rules/TickSource.h"
 
@@ -31,6 +32,7 @@ public:
 
     TunePlayer& tune();
     EffectPlayer& effects();
+    SoundOptions& sound();
     Launcher& launcher();
     rules::TickSource& ticks();
 

@@ -16,7 +16,8 @@ public:
     virtual void Run() = 0;
     // Silences the tune from the next audio block on.
     virtual void Stop() = 0;
-    // -10000..10000: hundredths of a decibel taken off the opposite channel.
+    // -10000..10000: hundredths of a decibel taken off the opposite channel; with one ear
+    // (SoundOptions) heard as the tune's pitch instead.
     virtual void SetBalance(int balance) = 0;
     // Tempo factor, 1.0 the tune's own speed; pitch is unchanged.
     virtual void SetRate(double rate) = 0;

@@ -194,6 +194,14 @@ void AudioEngine::SetRate(double rate) {
     mixer_.RequestRate(rate);
 }
 
+void AudioEngine::SetOneEar(bool oneEar) {
+    mixer_.RequestOneEar(oneEar);
+}
+
+void AudioEngine::SetVolume(int volume) {
+    mixer_.RequestVolume(volume);
+}
+
 std::optional<AudioEngine::Effect> AudioEngine::LoadEffect(const std::filesystem::path& file) {
     std::lock_guard lock(effectsMutex_);
     const auto known = effectsByFile_.find(file);

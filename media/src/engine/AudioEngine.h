@@ -54,15 +54,17 @@
 // Audio thread (libpulse's mainloop thread for the server's stream, which also moves the stream
 // to a new default output; SDL's callback; the silent pacer's thread while no device plays; or
 // the test's PulledOutput::Pull):
-//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / Render, the effect;
+//   runs:  Mixer::Render: the requests, TuneSynth Start / Stop / SetTempo / SetTransposition /
+//          Render, the effect, the volume;
 //          for the server's stream also Mixer::UrgentRequestWaiting and RenderAgain, which mix
 //          the stretch the server still holds again from the block after its read position
 //          (the tune kept from its first rendering, or rendered anew after a Run).
 //   calls: nothing of the window's; FluidSynth's log only counts there.
 //   locks: none of ours (libpulse holds its own mainloop lock around its callbacks, which the
 //          output thread takes only for a moment). It takes the latest requests (transport,
-//          balance, rate) from a lock-free snapshot (LatestSnapshot), reads atomics (the
-//          published tune, the effect count and request) and stores the done generation.
+//          balance, rate, one ear, volume) from a lock-free snapshot (LatestSnapshot), reads
+//          atomics (the published tune, the effect count and request) and stores the done
+//          generation.
 //
 // Hand-overs: the tune is read and prepared off the audio thread and published once through an
 // atomic pointer (Mixer::InstallTune); a Run asked for before that waits in the requests and
@@ -158,6 +160,9 @@ public:
     void Stop();
     void SetBalance(int balance);
     void SetRate(double rate);
+    // How the tune and the effects are heard: see SoundOptions.
+    void SetOneEar(bool oneEar);
+    void SetVolume(int volume);
     // Gathers the requests until Release, which hands them to the audio thread together.
     void HoldRequests() { mixer_.HoldRequests(); }
     void ReleaseRequests() { mixer_.ReleaseRequests(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/SidePitch.h"
 #include "format/StreamFormat.h"
 
 namespace media {
@@ -12,6 +13,8 @@ namespace {
 
 // About 5 ms: long enough not to click, short enough to be heard at once.
 constexpr int kBalanceRampFrames = 240;
+// The volume glides over the same 5 ms as the balance.
+constexpr int kVolumeRampFrames = kBalanceRampFrames;
 // About 3 ms for an effect that is cut off by the next one.
 constexpr int kEffectFadeFrames = 144;
 
@@ -26,7 +29,8 @@ void FoldToCentre(const float* stereo, int frames, float* mid) {
 
 }  // namespace
 
-Mixer::Mixer() : gains_(kBalanceRampFrames), effects_(kEffectFadeFrames) {}
+Mixer::Mixer()
+    : gains_(kBalanceRampFrames), volumeGain_(kVolumeRampFrames), effects_(kEffectFadeFrames) {}
 
 void Mixer::RequestRun() {
     // The serial is bumped on every Run so that a Run while playing restarts too.
@@ -46,6 +50,16 @@ void Mixer::RequestBalance(int balance) {
 
 void Mixer::RequestRate(double rate) {
     gathered_.rate = rate;
+    Publish();
+}
+
+void Mixer::RequestOneEar(bool oneEar) {
+    gathered_.oneEar = oneEar;
+    Publish();
+}
+
+void Mixer::RequestVolume(int volume) {
+    gathered_.volume = volume;
     Publish();
 }
 
@@ -73,6 +87,8 @@ void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
 }
 
 void Mixer::ApplyRequests() {
+    // Nothing sounded up to this block: a new volume cannot click.
+    const bool silentSoFar = !effects_.Playing() && !(tune_ != nullptr && (appliedTransport_ & 1u));
     // An effect starts with the requests too, at the start of a Render or a RenderAgain only: a
     // backend that looked for waiting requests just before a Render never has one start inside
     // it, at the end of the queue.
@@ -81,8 +97,10 @@ void Mixer::ApplyRequests() {
     if (tune_ == nullptr) {
         tune_ = publishedTune_.load(std::memory_order_acquire);
         if (tune_ != nullptr) {
-            // A rate asked for before the tune existed is applied on its first block.
+            // A rate asked for before the tune existed is applied on its first block, and so
+            // is a pitch.
             appliedRate_ = 0.0;
+            ApplySide(wanted);
         }
     }
     // Without a tune the transport waits: a Run asked for before the tune arrived starts it.
@@ -91,22 +109,43 @@ void Mixer::ApplyRequests() {
         if (wanted.transport & 1u) {
             tune_->Start();
             // The tune's first frame is already where the cues say: no glide from where the
-            // previous tune was, and no block at its tempo.
+            // previous tune was, and no block at its tempo or pitch.
             appliedBalance_ = wanted.balance;
-            gains_.JumpTo(wanted.balance);
+            appliedOneEar_ = wanted.oneEar;
+            gains_.JumpTo(wanted.oneEar ? 0 : wanted.balance);
+            ApplySide(wanted);
             appliedRate_ = wanted.rate;
             tune_->SetTempo(wanted.rate);
         } else {
             tune_->Stop();
         }
     }
-    if (wanted.balance != appliedBalance_) {
+    if (wanted.balance != appliedBalance_ || wanted.oneEar != appliedOneEar_) {
         appliedBalance_ = wanted.balance;
-        gains_.SetBalance(wanted.balance);
+        appliedOneEar_ = wanted.oneEar;
+        gains_.SetBalance(wanted.oneEar ? 0 : wanted.balance);
+        ApplySide(wanted);
+    }
+    if (wanted.volume != appliedVolume_) {
+        appliedVolume_ = wanted.volume;
+        // A change glides; the first sound after silence is at its volume from its first frame.
+        if (silentSoFar) {
+            volumeGain_.JumpTo(wanted.volume);
+        } else {
+            volumeGain_.SetVolume(wanted.volume);
+        }
     }
     if (tune_ != nullptr && wanted.rate != appliedRate_) {
         appliedRate_ = wanted.rate;
         tune_->SetTempo(wanted.rate);
+    }
+}
+
+void Mixer::ApplySide(const TuneRequests& wanted) {
+    const int cents = wanted.oneEar ? SidePitch(wanted.balance) : 0;
+    if (tune_ != nullptr && cents != appliedCents_) {
+        appliedCents_ = cents;
+        tune_->SetTransposition(cents);
     }
 }
 
@@ -122,7 +161,8 @@ void Mixer::Render(float* stereo, int frames) {
 bool Mixer::UrgentRequestWaiting() {
     const TuneRequests& wanted = requests_.Latest();
     const bool transport = (tune_ != nullptr || HasTune()) && wanted.transport != appliedTransport_;
-    return transport || wanted.balance != appliedBalance_ || effects_.RequestWaiting();
+    return transport || wanted.balance != appliedBalance_ || wanted.oneEar != appliedOneEar_ ||
+           wanted.volume != appliedVolume_ || effects_.RequestWaiting();
 }
 
 int Mixer::RenderAgain(float* stereo, int mostFrames) {
@@ -139,6 +179,9 @@ int Mixer::RenderAgain(float* stereo, int mostFrames) {
     effects_.RestorePlayback(state.effects);
     appliedTransport_ = state.transport;
     appliedBalance_ = state.balance;
+    volumeGain_ = state.volumeGain;
+    appliedOneEar_ = state.oneEar;
+    appliedVolume_ = state.volume;
     ApplyRequests();
     // A Run restarts the tune: its first frames are rendered into the stretch, in place of what
     // played before it.
@@ -154,8 +197,8 @@ int Mixer::RenderAgain(float* stereo, int mostFrames) {
 
 void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
     const std::int64_t start = stretch_.End();
-    stretch_.BeginBlock(
-        MixState{gains_, effects_.SavePlayback(), appliedTransport_, appliedBalance_});
+    stretch_.BeginBlock(MixState{gains_, effects_.SavePlayback(), appliedTransport_,
+                                 appliedBalance_, volumeGain_, appliedOneEar_, appliedVolume_});
     const std::size_t samples = std::size_t(frames) * stream::kChannels;
     float mid[kBlockFrames];
     if (freshTune && tune_ != nullptr) {
@@ -175,6 +218,7 @@ void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
     }
     gains_.Apply(stereo, frames);
     effects_.MixPlaying(stereo, frames);
+    volumeGain_.Apply(stereo, frames);
     for (std::size_t sample = 0; sample < samples; ++sample) {
         stereo[sample] = std::clamp(stereo[sample], -1.0f, 1.0f);
     }

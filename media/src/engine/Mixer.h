@@ -1,4 +1,5 @@
-// Renders the output blocks: the tune through its balance gains, plus the effect, centred.
+// Renders the output blocks: the tune through its balance gains, plus the effect, centred, all at
+// the volume chosen.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "engine/LatestSnapshot.h"
 #include "engine/MixerObserver.h"
 #include "engine/RenderedStretch.h"
+#include "engine/VolumeGain.h"
 #include "output/BlockSource.h"
 #include "synth/TuneSynth.h"
 
@@ -25,6 +27,10 @@ namespace media {
 // yet: the mixer keeps the tune of that stretch before its gains, and its own state at the start
 // of each block, and mixes it again from there. Only the tempo waits for the queue: the
 // synthesiser cannot go back.
+//
+// For one ear both channels carry the mix at the centre's gains, and the balance is heard as the
+// tune's transposition instead (SidePitch); like the tempo it is the synthesiser's, heard from the
+// next block it renders.
 class Mixer : public BlockSource {
 public:
     // The blocks a stretch can be mixed again from: a rewrite begins at most this much after the
@@ -38,6 +44,9 @@ public:
     void RequestStop();
     void RequestBalance(int balance);
     void RequestRate(double rate);
+    void RequestOneEar(bool oneEar);
+    // Hundredths of a decibel, 0 as the sounds were made; the tune and the effects together.
+    void RequestVolume(int volume);
     // From Hold on, requests are only gathered; Release hands them over in one piece. A tune
     // that starts plays its first frame at the balance and rate released with its Run.
     void HoldRequests();
@@ -66,6 +75,8 @@ private:
         std::uint32_t transport = 0;
         int balance = 0;
         double rate = 1.0;
+        bool oneEar = false;
+        int volume = 0;
     };
 
     // What a block's mix starts from, besides the tune.
@@ -74,10 +85,15 @@ private:
         EffectTrack::Playback effects;
         std::uint32_t transport = 0;
         int balance = 0;
+        VolumeGain volumeGain{0};
+        bool oneEar = false;
+        int volume = 0;
     };
 
     void Publish();
     void ApplyRequests();
+    // The balance the gains take, and the tune's transposition, for the listening asked for.
+    void ApplySide(const TuneRequests& wanted);
     // Renders one block, the tune from the synthesiser (fresh) or as kept from the first time.
     void RenderBlock(float* stereo, int frames, bool freshTune);
     void Notify(int frames);
@@ -97,7 +113,11 @@ private:
     std::uint32_t appliedTransport_ = 0;
     int appliedBalance_ = 0;
     double appliedRate_ = 1.0;
+    bool appliedOneEar_ = false;
+    int appliedVolume_ = 0;
+    int appliedCents_ = 0;
     BalanceGains gains_;
+    VolumeGain volumeGain_;
     EffectTrack effects_;
     RenderedStretch<MixState> stretch_;
 };

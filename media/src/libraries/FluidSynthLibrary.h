@@ -22,6 +22,8 @@
     X(fluid_synth_handle_midi_event, kRequired)      \
     X(fluid_synth_count_midi_channels, kRequired)    \
     X(fluid_synth_get_program, kRequired)            \
+    X(fluid_synth_set_gen, kRequired)                \
+    X(fluid_synth_get_gen, kRequired)                \
     X(fluid_synth_get_sfont_by_id, kRequired)        \
     X(fluid_sfont_get_preset, kRequired)             \
     X(fluid_synth_pin_preset, kOptional)             \

@@ -5,6 +5,7 @@
 
 #include "engine/AudioEngine.h"
 #include "output/OutputThread.h"
+#include "services/EngineSoundOptions.h"
 #include "services/ProgramLauncher.h"
 #include "services/SteadyTickSource.h"
 #include "services/TActiveMovie.h"
@@ -21,11 +22,13 @@ struct MediaServices::Services {
         : engine(DefaultSoundFontCandidates(), std::make_unique<OutputThread>(), LoadSynth,
                  AudioEngine::LoadingStart::kWhenAsked),
           tune(engine, std::move(tuneName), std::move(atEventEnd), std::move(reportLater)),
-          effects(engine) {}
+          effects(engine),
+          sound(engine) {}
 
     AudioEngine engine;
     TActiveMovie tune;
     WaveEffectPlayer effects;
+    EngineSoundOptions sound;
     ProgramLauncher launcher;
     SteadyTickSource ticks;
 };
@@ -42,6 +45,9 @@ TunePlayer& MediaServices::tune() {
 }
 EffectPlayer& MediaServices::effects() {
     return services_->effects;
+}
+SoundOptions& MediaServices::sound() {
+    return services_->sound;
 }
 Launcher& MediaServices::launcher() {
     return services_->launcher;

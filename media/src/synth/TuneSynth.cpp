@@ -26,6 +26,10 @@ constexpr int kStepFrames = 64;
 // tick before the shifted one.
 constexpr std::uint64_t kLeadInTicks = 1;
 
+// The General MIDI drum channel, 10, counted from 0; and the bank of every drum kit.
+constexpr int kDrumChannel = 9;
+constexpr int kDrumBank = 128;
+
 // Each voice is allocated up front, about 11 kB apiece. The project's tune at the game's fastest
 // rate, 6, sounds at most 89 voices at once, reverb tails included; 128 leave room for a busier
 // tune and save 1.4 MB over FluidSynth's 256.
@@ -177,7 +181,17 @@ int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
         tune->noteObserver_->NoteStarted(fluid::fluid_midi_event_get_channel(event),
                                          fluid::fluid_midi_event_get_key(event));
     }
-    return fluid::fluid_synth_handle_midi_event(tune->synth_, event);
+    const int handled = fluid::fluid_synth_handle_midi_event(tune->synth_, event);
+    // A system exclusive reset (General MIDI on) takes every channel's transposition away, and
+    // a controller (Reset All Controllers, the tune's own coarse tuning) or a program change
+    // (to a drum kit, or back from one) may change its channel's.
+    const int type = fluid::fluid_midi_event_get_type(event);
+    if (type == 0xF0) {
+        tune->KeepTranspositionOnEveryChannel();
+    } else if (type == 0xB0 || type == 0xC0) {
+        tune->KeepTransposition(fluid::fluid_midi_event_get_channel(event));
+    }
+    return handled;
 }
 
 double TuneSynth::TicksPerStep() {
@@ -225,6 +239,7 @@ void TuneSynth::LoopBeforeStep() {
 void TuneSynth::Silence() {
     // A reset drops the voices and the reverb and chorus buffers: no tail after a stop.
     fluid::fluid_synth_system_reset(synth_);
+    KeepTranspositionOnEveryChannel();
     fluid::fluid_player_stop(player_);
 }
 
@@ -252,6 +267,33 @@ void TuneSynth::Stop() {
 void TuneSynth::SetTempo(double factor) {
     AudioThreadLogScope audioThread;
     fluid::fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+}
+
+void TuneSynth::SetTransposition(int cents) {
+    AudioThreadLogScope audioThread;
+    transpositionCents_ = cents;
+    KeepTranspositionOnEveryChannel();
+}
+
+void TuneSynth::KeepTranspositionOnEveryChannel() {
+    for (int channel = 0; channel < fluid::fluid_synth_count_midi_channels(synth_); ++channel) {
+        KeepTransposition(channel);
+    }
+}
+
+void TuneSynth::KeepTransposition(int channel) {
+    int soundFont = 0;
+    int bank = 0;
+    int program = 0;
+    fluid::fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program);
+    const bool drums = channel == kDrumChannel || bank >= kDrumBank;
+    // The channel's coarse tuning is added to every note's own and follows its change at once,
+    // in semitones; a fraction of one is kept as such. Set only when it differs: setting it
+    // walks every voice.
+    const float semitones = drums ? 0.0f : float(transpositionCents_) / 100.0f;
+    if (fluid::fluid_synth_get_gen(synth_, channel, GEN_COARSETUNE) != semitones) {
+        fluid::fluid_synth_set_gen(synth_, channel, GEN_COARSETUNE, semitones);
+    }
 }
 
 void TuneSynth::Render(float* stereo, int frames) {

@@ -61,6 +61,10 @@ public:
     void Stop();
     // Tempo factor of the tune's own tempo; takes effect within the current block.
     void SetTempo(double factor);
+    // Transposes the tune's melodic channels by this many cents, the notes sounding too, from the
+    // next frame rendered; the drum channel and every drum kit keep their pitch. Held through
+    // Start, Stop, the loop and whatever the tune itself resets.
+    void SetTransposition(int cents);
     // Renders interleaved stereo frames.
     void Render(float* stereo, int frames);
 
@@ -75,6 +79,9 @@ private:
     void LoopBeforeStep();
     double TicksPerStep();
     void Silence();
+    // Puts the transposition back where a reset or one of the tune's own events took it away.
+    void KeepTransposition(int channel);
+    void KeepTranspositionOnEveryChannel();
     void DeletePlayer();
 
     _fluid_hashtable_t* settings_ = nullptr;
@@ -85,6 +92,8 @@ private:
     int ticksPerBeat_ = 0;
     int totalTicks_ = 0;
     TuneNoteObserver* noteObserver_ = nullptr;
+    // Audio thread only: the melodic channels' transposition.
+    int transpositionCents_ = 0;
     // Audio thread only: where the player stands, for the loop.
     long framesSinceStart_ = 0;
     long stepFrame_ = 0;

@@ -12,6 +12,9 @@ namespace rules {
 int PanLevel(int targetX, int targetY);
 // The balance for a pan level 1..9.
 std::int32_t BalanceLadder(int panLevel);
+// For one ear: the tune's transposition in cents for a pan level 1..9, the same step between
+// neighbouring levels, lower to the left, 0 at the centre.
+int PitchLadder(int panLevel);
 // The rate for a grid distance 1..8.
 double RateLadder(int distance);
 // Straight steps between the target's cell and the player's, 0..8.

@@ -12,13 +12,15 @@
 #include "media/EffectPlayer.h"
 #include "media/Launcher.h"
 #include "media/MediaError.h"
+#include "media/SoundOptions.h"
 #include "media/TunePlayer.h"
 #include "rules/TickSource.h"
 
 namespace media::fakes {
 
 // The calls of all the stand-ins, in the order they were made, e.g. "Stop", "Run",
-// "Balance -1000", "Rate 6", "Effect sinezumo.wav wait", "Open zumohelp".
+// "Balance -1000", "Rate 6", "Effect sinezumo.wav wait", "Open zumohelp", "OneEar 1",
+// "Volume -600".
 class MediaLog {
 public:
     std::vector<std::string> calls;
@@ -63,6 +65,20 @@ public:
     explicit RecordingEffectPlayer(MediaLog& log) : log_(log) {}
     void Play(const std::string& bareName, bool wait) override {
         log_.Record("Effect", "Effect " + bareName + (wait ? " wait" : " nowait"));
+    }
+
+private:
+    MediaLog& log_;
+};
+
+class RecordingSoundOptions : public SoundOptions {
+public:
+    explicit RecordingSoundOptions(MediaLog& log) : log_(log) {}
+    void SetOneEar(bool oneEar) override {
+        log_.Record("OneEar", std::string("OneEar ") + (oneEar ? "1" : "0"));
+    }
+    void SetVolume(int volume) override {
+        log_.Record("Volume", "Volume " + std::to_string(volume));
     }
 
 private:

@@ -1,9 +1,9 @@
 // Reads a stored option's text as a number, the way hand-edited settings have always been read.
-#include "game/SettingsText.h"
+#include "desktop/SettingsText.h"
 
 #include <cstddef>
 
-namespace game {
+namespace desktop {
 namespace {
 
 int HexDigitValue(char c) {
@@ -96,4 +96,4 @@ std::uint8_t OptionCodeFromText(const std::optional<std::string>& text, std::uin
     return static_cast<std::uint8_t>(*number);
 }
 
-}  // namespace game
+}  // namespace desktop

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace game {
+namespace desktop {
 
 // The text as a signed 32-bit number, or nothing when it does not convert.
 // Accepted: leading spaces, then an optional sign and decimal digits within the signed 32-bit
@@ -18,4 +18,4 @@ std::optional<std::int32_t> NumberFromSettingText(std::string text);
 // (also for a missing or empty text).
 std::uint8_t OptionCodeFromText(const std::optional<std::string>& text, std::uint8_t defaultCode);
 
-}  // namespace game
+}  // namespace desktop

@@ -1,9 +1,9 @@
-// The five numeric option codes kept in the settings, with the values a first run starts from.
+// The six numeric option codes kept in the settings, with the values a first run starts from.
 #pragma once
 
 #include <cstdint>
 
-namespace game {
+namespace desktop {
 
 struct OptionCodes {
     std::uint8_t EMOVE = 1;   // 1 still, 2 a little, 3 closing in
@@ -11,7 +11,8 @@ struct OptionCodes {
     std::uint8_t CHARGE = 1;  // 1 no charge needed, 2 charge needed
     std::uint8_t SOUND = 1;   // 1 loud, 2 normal, 3 quiet
     std::uint8_t MOUSE = 2;   // not interpreted, carried through unchanged
+    std::uint8_t EAR = 0;     // 0 both ears, 1 one ear
     bool operator==(const OptionCodes&) const = default;
 };
 
-}  // namespace game
+}  // namespace desktop

@@ -3,19 +3,19 @@
 
 #include <QString>
 
-#include "game/OptionCodes.h"
+#include "desktop/OptionCodes.h"
 
-namespace game {
+namespace desktop {
 
 class SettingsStore {
 public:
     // The stored codes; each missing or unreadable value gives its default.
     OptionCodes Load() const;
-    // Writes all five codes as decimal text, EMOVE first and MOUSE last. False when they could
-    // not be written; the file then keeps its old contents.
+    // Writes all six codes as decimal text, EMOVE first, then ZAHYO, CHARGE, SOUND, MOUSE and EAR.
+    // False when they could not be written; the file then keeps its old contents.
     bool Save(const OptionCodes& codes) const;
     // Where the settings live, for messages.
     QString Location() const;
 };
 
-}  // namespace game
+}  // namespace desktop

@@ -1,14 +1,14 @@
 // Keeps the option codes between runs in the current user's settings (Brimtor/Noxwell, "Option").
-#include "game/SettingsStore.h"
+#include "desktop/SettingsStore.h"
 
 #include <QSettings>
 #include <QVariant>
 #include <optional>
 #include <string>
 
-#include "game/SettingsText.h"
+#include "desktop/SettingsText.h"
 
-namespace game {
+namespace desktop {
 namespace {
 
 const QString kOrganisation = QStringLiteral("Brimtor");
@@ -46,6 +46,7 @@ OptionCodes SettingsStore::Load() const {
     codes.CHARGE = ReadCode(settings, QStringLiteral("CHARGE"), defaults.CHARGE);
     codes.SOUND = ReadCode(settings, QStringLiteral("SOUND"), defaults.SOUND);
     codes.MOUSE = ReadCode(settings, QStringLiteral("MOUSE"), defaults.MOUSE);
+    codes.EAR = ReadCode(settings, QStringLiteral("EAR"), defaults.EAR);
     return codes;
 }
 
@@ -57,6 +58,7 @@ bool SettingsStore::Save(const OptionCodes& codes) const {
     WriteCode(settings, QStringLiteral("CHARGE"), codes.CHARGE);
     WriteCode(settings, QStringLiteral("SOUND"), codes.SOUND);
     WriteCode(settings, QStringLiteral("MOUSE"), codes.MOUSE);
+    WriteCode(settings, QStringLiteral("EAR"), codes.EAR);
     settings.endGroup();
     // QSettings replaces the file in one step, so a failed write leaves the old one whole.
     settings.sync();
@@ -74,4 +76,4 @@ QString SettingsStore::Location() const {
     return OpenSettings().fileName();
 }
 
-}  // namespace game
+}  // namespace desktop

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/SettingsText.h"
+#include "desktop/SettingsText.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST(SettingsText, ConvertsTextsAsHandEditedSettingsExpect) {
         {std::string("3\0\0", 3), std::nullopt},
     };
     for (const TextCase& c : cases) {
-        EXPECT_EQ(game::NumberFromSettingText(c.text), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(desktop::NumberFromSettingText(c.text), c.expected)
+            << "text \"" << c.text << "\"";
     }
 }
 
@@ -81,7 +82,7 @@ TEST(SettingsText, GivesTheDefaultForAnythingButACode) {
         {"3", 1, 3},          {"2 ", 1, 1}, {"x", 2, 2},     {" 4", 1, 4},
     };
     for (const CodeCase& c : cases) {
-        EXPECT_EQ(game::OptionCodeFromText(c.text, c.defaultCode), c.expected)
+        EXPECT_EQ(desktop::OptionCodeFromText(c.text, c.defaultCode), c.expected)
             << "text \"" << c.text.value_or("<missing>") << "\"";
     }
 }

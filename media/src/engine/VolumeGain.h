@@ -1,0 +1,30 @@
+// The one gain of the whole mix that the Volume option sets, ramped so a change never clicks.
+#pragma once
+
+namespace media {
+
+// A volume is in hundredths of a decibel, 0 as the sounds were made and -10000 silence; both
+// channels take the same gain, so the balance between them stays.
+class VolumeGain {
+public:
+    explicit VolumeGain(int rampFrames);
+
+    // Starts a ramp from the current gain to that of the new volume.
+    void SetVolume(int volume);
+    // Takes the gain of the volume at once, while nothing sounds.
+    void JumpTo(int volume);
+    // Multiplies interleaved stereo frames by the gain, advancing the ramp frame by frame.
+    void Apply(float* stereo, int frames);
+
+    // The gain of a volume once any ramp has ended.
+    static double Gain(int volume);
+
+private:
+    int rampFrames_;
+    int framesLeft_ = 0;
+    double gain_ = 1.0;
+    double step_ = 0.0;
+    double target_ = 1.0;
+};
+
+}  // namespace media
