@@ -122,7 +122,7 @@
         <translation>You Lose. Please try again.</translation>
     </message>
     <message>
-        <source>No shot: hold Ctrl to shoot.</source>
+        <source>No shot: hold Ctrl 2 to 4 seconds.</source>
         <translation>チャージが必要です。コントロールキーを押し続けてください。</translation>
     </message>
 </context>
