@@ -122,7 +122,7 @@
         <translation>You Lose. Please try again.</translation>
     </message>
     <message>
-        <source>No shot: hold Ctrl to shoot.</source>
+        <source>No shot: hold Ctrl 2 to 4 seconds.</source>
         <translation>チャージが必要です。コントロールキーを押し続けてください。</translation>
     </message>
 </context>
@@ -158,10 +158,6 @@
         <translation>基本操作。矢印を押してください。</translation>
     </message>
     <message>
-        <source>The tune moves toward the ear on Zumo&apos;s side: louder in your left ear means Zumo is to your left. A centred tune means Zumo is straight ahead or straight behind. Press Tab to reach the side slider, then use the Left and Right arrows to move Zumo and listen.</source>
-        <translation>左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。</translation>
-    </message>
-    <message>
         <source>The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is one step away. Press Tab to reach the distance slider. The Right arrow brings Zumo nearer, the Left arrow takes it further away.</source>
         <translation>左のバーを動かしてどのようにズモ探知機の音が聞こえるか試して下さい。右に行けば行くほど接近しているということです。</translation>
     </message>
@@ -186,7 +182,11 @@
         <translation>いまは左右の音のかたよりで向きが分かります。片耳やスピーカー一つで聞くときは、ゲームのオプションの「聞き方」で「片耳」を選んで下さい。</translation>
     </message>
     <message>
-        <source>One Ear is on: both ears hear the same, and the pitch tells the side: lower for left, higher for right.</source>
+        <source>The tune moves toward the ear on Zumo&apos;s side: louder in your left ear means Zumo is to your left. A centred tune means Zumo is straight ahead or straight behind. Press Tab to reach the side slider; the Left and Right arrows move Zumo.</source>
+        <translation>左のバーを動かしてどのようにズモ探知機が反応するか試して下さい。</translation>
+    </message>
+    <message>
+        <source>One Ear is on, so instead both ears hear the same: a lower pitch is left, a higher pitch right, the tune&apos;s own pitch ahead or behind.</source>
         <translation>いまは「片耳」です。両耳に同じ音が聞こえ、音の高さで向きが分かります。ズモが左なら低く、右なら高く、正面か真後ろなら元の高さです。</translation>
     </message>
 </context>

@@ -22,7 +22,8 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kMessages = {{
      QT_TRANSLATE_NOOP("GameMessage", "Caught: you lose! F5 plays again.")},
 }};
 
-const char* const kRefusedShot = QT_TRANSLATE_NOOP("GameMessage", "No shot: hold Ctrl to shoot.");
+const char* const kRefusedShot =
+    QT_TRANSLATE_NOOP("GameMessage", "No shot: hold Ctrl 2 to 4 seconds.");
 const char* const kBeforeGame = QT_TRANSLATE_NOOP("GameMessage", "Press F5 to start a game.");
 
 const QChar kMinusSign(0x2212);

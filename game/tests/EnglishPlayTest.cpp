@@ -139,5 +139,31 @@ TEST_F(EnglishPlayTest, EveryOutcomeIsToldByItsWords) {
     }
 }
 
+// With the charged shot on, a Ctrl let go too soon fires nothing: the English window says so and
+// how long to hold; the Japanese one says nothing, as it was made.
+TEST_F(EnglishPlayTest, ChargeLetGoTooSoonIsTold) {
+    for (const char* locale : desktop::testing::kTestLocales) {
+        SCOPED_TRACE(locale);
+        const bool english = QByteArray(locale).startsWith("en");
+        ScopedLocale scoped(locale);
+        Open();
+        Item("K15")->trigger();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QWindow* window = form->windowHandle();
+        ticks.Set(1000);
+        ticks.Push(1500);  // let go half a second later
+        QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(window, Qt::Key_Control, Qt::ControlModifier);
+        ASSERT_FALSE(form->keys().charge().Charging());
+        if (english) {
+            EXPECT_TRUE(Panel(0).startsWith(QStringLiteral("No shot"))) << Panel(0).toStdString();
+            EXPECT_TRUE(Panel(0).contains(QStringLiteral("2 to 4 seconds")));
+        } else {
+            EXPECT_EQ(Panel(0), QString());
+        }
+        form.reset();
+    }
+}
+
 }  // namespace
 }  // namespace game::testing

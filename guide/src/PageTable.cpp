@@ -21,14 +21,14 @@ const std::array<Page, kPageCount> kPages = {{
      QT_TRANSLATE_NOOP("GuidePages",
                        "The tune moves toward the ear on Zumo's side: louder in your left ear "
                        "means Zumo is to your left. A centred tune means Zumo is straight ahead or "
-                       "straight behind. Press Tab to reach the side slider, then use the Left and "
-                       "Right arrows to move Zumo and listen."),
+                       "straight behind. Press Tab to reach the side slider; the Left and Right "
+                       "arrows move Zumo."),
      true, 8, 4,
      QT_TRANSLATE_NOOP("GuidePages",
                        "One ear or one speaker? In the game choose Options, Listening, One Ear."),
      QT_TRANSLATE_NOOP("GuidePages",
-                       "One Ear is on: both ears hear the same, and the pitch tells the side: "
-                       "lower for left, higher for right.")},
+                       "One Ear is on, so instead both ears hear the same: a lower pitch is left, "
+                       "a higher pitch right, the tune's own pitch ahead or behind.")},
     {std::nullopt, std::nullopt, QT_TRANSLATE_NOOP("GuidePages", "Hear Zumo's distance"),
      QT_TRANSLATE_NOOP("GuidePages",
                        "The nearer Zumo is, the faster the tune plays. It is fastest when Zumo is "

@@ -58,6 +58,10 @@ void KeyHandling::FormKeyUp(KeyCode /*key*/, Modifiers modifiers) {
     }
     if (charge_.End()) {
         Fire();
+    } else if (options_.ChargeRequired) {
+        // Too short or too long: with no other way to shoot, the player is told nothing flew.
+        // Without the option a stray Ctrl is no shot attempt and is told nothing.
+        outputs_.TellShotRefused();
     }
 }
 

@@ -172,13 +172,14 @@ struct ReleaseCase {
 };
 
 // Releasing Ctrl fires when the charge lasted over 2000 ms and under 4000 ms, with no
-// coordinates and no catch test afterwards, even with the immediate shot refused.
+// coordinates and no catch test afterwards, even with the immediate shot refused; outside that
+// window the charge required is told refused.
 TEST(ChargedShotTest, ReleaseFiresInsideTheWindow) {
     const std::vector<ReleaseCase> cases = {
-        {"2000 ms", {0, 0}, {500, 2500}, {}},
+        {"2000 ms", {0, 0}, {500, 2500}, {ShotRefused()}},
         {"2001 ms, miss", {0, 0}, {500, 2501, 2501}, Miss()},
-        {"3999 then 4000 ms", {4, 3}, {500, 4499, 4500}, {}},
-        {"4000 ms", {4, 3}, {500, 4500, 4500}, {}},
+        {"3999 then 4000 ms", {4, 3}, {500, 4499, 4500}, {ShotRefused()}},
+        {"4000 ms", {4, 3}, {500, 4500, 4500}, {ShotRefused()}},
         {"hit", {4, 3}, {500, 3000, 3000}, testing::WinSequence()},
         {"miss on the player's cell: no loss", {4, 4}, {500, 3000, 3000}, Miss()},
         // Begun 2048 ms before the count wraps, released 2560 ms later.
@@ -199,6 +200,22 @@ TEST(ChargedShotTest, ReleaseFiresInsideTheWindow) {
         EXPECT_EQ(game.outputs.calls, release.calls);
         EXPECT_FALSE(game.keys.charge().Charging());
         EXPECT_EQ(game.ticks.Left(), 0u);
+    }
+}
+
+// Without the charge required, a Ctrl let go too early or too late is no shot attempt: nothing
+// is told.
+TEST(ChargedShotTest, StrayCtrlWithoutTheOptionTellsNothing) {
+    for (const std::vector<std::uint32_t>& readings :
+         {std::vector<std::uint32_t>{500, 1000}, {500, 6000, 6000}}) {
+        Game game({0, 0}, true, false);
+        for (std::uint32_t reading : readings) {
+            game.ticks.Push(reading);
+        }
+        game.keys.FormKeyDown(kCtrlKey, kCtrl);
+        game.outputs.calls.clear();
+        game.keys.FormKeyUp(kCtrlKey, kNone);
+        EXPECT_EQ(game.outputs.calls, CallList{});
     }
 }
 

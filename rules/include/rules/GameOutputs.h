@@ -23,8 +23,9 @@ public:
     virtual void SetCoords(const std::string& panel1, const std::string& panel2) = 0;
     // Sets the drift timer's interval in milliseconds; 0 stops it.
     virtual void SetDriftInterval(int milliseconds) = 0;
-    // Tells that a shot key was pressed while a charge is required: nothing was fired. The
-    // rules show nothing for it; a window may say why nothing happened.
+    // Tells that a shot was tried and nothing was fired: a shot key while a charge is required,
+    // or a charge let go too early or too late while it is. The rules show nothing for it; a
+    // window may say why nothing happened.
     virtual void TellShotRefused() = 0;
 };
 
