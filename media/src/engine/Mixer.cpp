@@ -45,7 +45,6 @@ void Mixer::RequestStop() {
 
 void Mixer::RequestBalance(int balance) {
     gathered_.balance = balance;
-    gathered_.transposition = TranspositionAsked();
     Publish();
 }
 
@@ -56,7 +55,6 @@ void Mixer::RequestRate(double rate) {
 
 void Mixer::RequestOneEar(bool oneEar) {
     gathered_.oneEar = oneEar;
-    gathered_.transposition = TranspositionAsked();
     Publish();
 }
 
@@ -99,8 +97,10 @@ void Mixer::ApplyRequests() {
     if (tune_ == nullptr) {
         tune_ = publishedTune_.load(std::memory_order_acquire);
         if (tune_ != nullptr) {
-            // A rate asked for before the tune existed is applied on its first block.
+            // A rate asked for before the tune existed is applied on its first block, and so
+            // is a pitch.
             appliedRate_ = 0.0;
+            ApplySide(wanted);
         }
     }
     // Without a tune the transport waits: a Run asked for before the tune arrived starts it.
@@ -113,6 +113,7 @@ void Mixer::ApplyRequests() {
             appliedBalance_ = wanted.balance;
             appliedOneEar_ = wanted.oneEar;
             gains_.JumpTo(wanted.oneEar ? 0 : wanted.balance);
+            ApplySide(wanted);
             appliedRate_ = wanted.rate;
             tune_->SetTempo(wanted.rate);
         } else {
@@ -123,6 +124,7 @@ void Mixer::ApplyRequests() {
         appliedBalance_ = wanted.balance;
         appliedOneEar_ = wanted.oneEar;
         gains_.SetBalance(wanted.oneEar ? 0 : wanted.balance);
+        ApplySide(wanted);
     }
     if (wanted.volume != appliedVolume_) {
         appliedVolume_ = wanted.volume;
@@ -137,15 +139,14 @@ void Mixer::ApplyRequests() {
         appliedRate_ = wanted.rate;
         tune_->SetTempo(wanted.rate);
     }
-    // Before the tune's first block too: a Run is heard at its pitch from its first frame.
-    if (tune_ != nullptr && wanted.transposition != appliedTransposition_) {
-        appliedTransposition_ = wanted.transposition;
-        tune_->SetTransposition(wanted.transposition);
-    }
 }
 
-int Mixer::TranspositionAsked() const {
-    return gathered_.oneEar ? SidePitch(gathered_.balance) : 0;
+void Mixer::ApplySide(const TuneRequests& wanted) {
+    const int cents = wanted.oneEar ? SidePitch(wanted.balance) : 0;
+    if (tune_ != nullptr && cents != appliedCents_) {
+        appliedCents_ = cents;
+        tune_->SetTransposition(cents);
+    }
 }
 
 void Mixer::Render(float* stereo, int frames) {

@@ -77,9 +77,6 @@ private:
         double rate = 1.0;
         bool oneEar = false;
         int volume = 0;
-        // The melodic channels' transposition in cents, the synthesiser's: the side's pitch
-        // with one ear, else none.
-        int transposition = 0;
     };
 
     // What a block's mix starts from, besides the tune.
@@ -95,8 +92,8 @@ private:
 
     void Publish();
     void ApplyRequests();
-    // Window thread: the transposition of the balance and listening gathered.
-    int TranspositionAsked() const;
+    // The balance the gains take, and the tune's transposition, for the listening asked for.
+    void ApplySide(const TuneRequests& wanted);
     // Renders one block, the tune from the synthesiser (fresh) or as kept from the first time.
     void RenderBlock(float* stereo, int frames, bool freshTune);
     void Notify(int frames);
@@ -118,8 +115,7 @@ private:
     double appliedRate_ = 1.0;
     bool appliedOneEar_ = false;
     int appliedVolume_ = 0;
-    // The synthesiser starts untransposed.
-    int appliedTransposition_ = 0;
+    int appliedCents_ = 0;
     BalanceGains gains_;
     VolumeGain volumeGain_;
     EffectTrack effects_;
