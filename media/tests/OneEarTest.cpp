@@ -70,14 +70,23 @@ std::vector<TimedEvent> Resets(int beat, unsigned char channel) {
 }
 
 // Two seconds of piano on channel 1: an A minor arpeggio over two octaves, a note every half
-// beat, with the resets above.
-std::vector<unsigned char> MelodyTune() {
+// beat, with the resets above; tuned up by its own semitones if asked (its coarse tuning,
+// registered parameter 2, given again after each reset).
+std::vector<unsigned char> MelodyTune(int ownSemitones = 0) {
     const unsigned char keys[] = {57, 60, 64, 69, 72, 76, 81, 76};
+    const auto tuning = static_cast<unsigned char>(64 + ownSemitones);
     std::vector<TimedEvent> events = {{0, {0xC0, 0}}};
     for (int half = 0; half < 8; ++half) {
         if (half % 2 == 0) {
             for (const TimedEvent& reset : Resets(half / 2, 0)) {
                 events.push_back(reset);
+            }
+            if (ownSemitones != 0) {
+                events.insert(events.end(), {{0, {0xB0, 101, 0}},
+                                             {0, {0xB0, 100, 2}},
+                                             {0, {0xB0, 6, tuning}},
+                                             {0, {0xB0, 101, 127}},
+                                             {0, {0xB0, 100, 127}}});
             }
         }
         events.push_back({0, {0x90, keys[half], 100}});
@@ -244,6 +253,21 @@ TEST_F(OneEarTest, EachLevelIsHeardAtItsPitchInBothEars) {
         std::printf("level %d: designed %+d cents, measured %+.1f\n", level,
                     rules::PitchLadder(level), shift);
         ExpectSilenceAfterStop();
+    }
+}
+
+// A tune's own coarse tuning is its own: both ears hear it as ever, and one ear's transposition
+// goes on top of it.
+TEST_F(OneEarTest, TheTunesOwnTuningStays) {
+    WriteBytes(directory.Path() / "back.mid", MelodyTune());
+    const std::vector<double> plain = LogSpectrum(Render(5, 4.0, 1.0, false));
+    WriteBytes(directory.Path() / "back.mid", MelodyTune(2));
+    const std::pair<int, bool> cases[] = {{5, false}, {5, true}, {9, true}, {1, true}};
+    for (const auto& [level, oneEar] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level) + (oneEar ? ", one ear" : ", both ears"));
+        const double expected = 200.0 + (oneEar ? rules::PitchLadder(level) : 0);
+        EXPECT_NEAR(ShiftCents(plain, LogSpectrum(Render(level, 4.0, 1.0, oneEar))), expected,
+                    25.0);
     }
 }
 

@@ -111,5 +111,25 @@ TEST_F(VolumeTest, AChangeGlidesFromTheNextBlock) {
     EXPECT_NEAR(Decibels(ChannelRms(settled, 0) / ChannelRms(before, 0)), -12.0, 0.1);
 }
 
+// Through a sound server's long queue the change is no wait either: the stretch still queued
+// is mixed again from a few milliseconds after the ear at the new volume.
+TEST_F(VolumeTest, AChangeIsHeardFromTheQueuesMargin) {
+    constexpr int kQueuedFrames = kRate / 10;
+    constexpr int kMarginFrames = kRate / 200;
+    constexpr int kRampFrames = 240;
+    Effect(LoudnessOption::Loud);
+    const std::vector<float> queued = player->pulled.output->Pull(kQueuedFrames);
+    player->sound.SetVolume(rules::LoudnessVolume(LoudnessOption::Quiet));
+    ASSERT_TRUE(player->pulled.output->UrgentRequestWaiting());
+    const std::vector<float> again =
+        player->pulled.output->PullAgain(kQueuedFrames - kMarginFrames);
+    const std::size_t frames = again.size() / 2;
+    ASSERT_GT(frames, std::size_t(kQueuedFrames / 2));
+    const std::vector<float> wasQueued = {
+        queued.end() - std::ptrdiff_t(2 * frames) + 2 * kRampFrames, queued.end()};
+    const std::vector<float> rewritten = {again.begin() + 2 * kRampFrames, again.end()};
+    EXPECT_NEAR(Decibels(ChannelRms(rewritten, 0) / ChannelRms(wasQueued, 0)), -12.0, 0.1);
+}
+
 }  // namespace
 }  // namespace media::test

@@ -80,6 +80,9 @@ TuneSynth::TuneSynth(const std::filesystem::path& soundFont, int sampleRate, Sam
         throw MediaError(messages::kSoundFontNotLoaded, {soundFont.string()});
     }
     PinResetPresets();
+    const auto channels = std::size_t(fluid::fluid_synth_count_midi_channels(synth_));
+    coarseOfTune_.assign(channels, 0.0f);
+    coarseSet_.assign(channels, 0.0f);
 }
 
 void TuneSynth::PinResetPresets() {
@@ -288,12 +291,20 @@ void TuneSynth::KeepTransposition(int channel) {
     fluid::fluid_synth_get_program(synth_, channel, &soundFont, &bank, &program);
     const bool drums = channel == kDrumChannel || bank >= kDrumBank;
     // The channel's coarse tuning is added to every note's own and follows its change at once,
-    // in semitones; a fraction of one is kept as such. Set only when it differs: setting it
-    // walks every voice.
-    const float semitones = drums ? 0.0f : float(transpositionCents_) / 100.0f;
-    if (fluid::fluid_synth_get_gen(synth_, channel, GEN_COARSETUNE) != semitones) {
-        fluid::fluid_synth_set_gen(synth_, channel, GEN_COARSETUNE, semitones);
+    // in semitones; a fraction of one is kept as such. A value other than the one last set here
+    // is the tune's own (its coarse tuning, or 0 after a reset), and ours goes on top of it.
+    const auto index = std::size_t(channel);
+    const float now = fluid::fluid_synth_get_gen(synth_, channel, GEN_COARSETUNE);
+    if (now != coarseSet_[index]) {
+        coarseOfTune_[index] = now;
     }
+    const float wanted =
+        coarseOfTune_[index] + (drums ? 0.0f : float(transpositionCents_) / 100.0f);
+    // Set only when it differs: setting it walks every voice.
+    if (now != wanted) {
+        fluid::fluid_synth_set_gen(synth_, channel, GEN_COARSETUNE, wanted);
+    }
+    coarseSet_[index] = wanted;
 }
 
 void TuneSynth::Render(float* stereo, int frames) {

@@ -92,8 +92,11 @@ private:
     int ticksPerBeat_ = 0;
     int totalTicks_ = 0;
     TuneNoteObserver* noteObserver_ = nullptr;
-    // Audio thread only: the melodic channels' transposition.
+    // Audio thread only: the melodic channels' transposition, and by channel the coarse tuning
+    // the tune itself gave (0 unless it says otherwise) and the one last set here.
     int transpositionCents_ = 0;
+    std::vector<float> coarseOfTune_;
+    std::vector<float> coarseSet_;
     // Audio thread only: where the player stands, for the loop.
     long framesSinceStart_ = 0;
     long stepFrame_ = 0;
