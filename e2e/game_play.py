@@ -24,12 +24,18 @@ class GamePlay:
         self.assertEqual(len(labels), 4, "the status bar should show four panels: %r" % labels)
         return labels
 
+    def panels_if_read(self, game):
+        """The four panels, or None while the window is too busy to answer the screen reader (it
+        waits on a sound of a win or a loss): a wait polls again rather than failing."""
+        labels = game.labels()
+        return labels if len(labels) == 4 else None
+
     def position(self, game):
-        panels = self.panels(game)
-        return grid.parse_coordinates(panels[1], panels[2])
+        panels = self.panels_if_read(game)
+        return grid.parse_coordinates(panels[1], panels[2]) if panels else None
 
     def wait_for_message(self, game, text, timeout=10.0):
-        return wait_until(lambda: self.panels(game)[0] == text, timeout,
+        return wait_until(lambda: (self.panels_if_read(game) or [None])[0] == text, timeout,
                           "the message %r in the status bar" % text)
 
     def start_round(self, game):
