@@ -1,0 +1,47 @@
+// How long a cycle the stream asks of the sound server, and when it asks for a longer one.
+#pragma once
+
+#include <cstdint>
+
+namespace media {
+
+// The stream asks for early requests, so the refill the server asks for at a time is also what
+// the sink keeps of its own and, through PipeWire, the latency the stream's node gives the graph:
+// the whole graph (the sink and every other client) then runs that cycle. This machine cannot
+// hold a 256-frame (5.3 ms) graph cycle: PipeWire starts at 512 frames (10.7 ms), which it held
+// without a gap in the trials, and steps up to 1024 (21.3 ms, PipeWire's own default quantum)
+// once the stream's own reports say the graph misses cycles. A turn stays quick either way: it
+// is written over the queue. PulseAudio keeps the stream's refill apart from the sink's cycle,
+// and keeps 256 frames.
+class StreamCycle {
+public:
+    static constexpr int kPulseAudioFrames = 256;
+    static constexpr int kPipeWireFrames = 512;
+    static constexpr int kLongestPipeWireFrames = 1024;
+    // Dry reports this close together say the graph misses cycles; one alone is a passing stall.
+    static constexpr int kMissesToStep = 2;
+    static constexpr std::int64_t kMissWindowUs = 10000000;
+    // A server reports a stream dry while it starts (PipeWire in its first cycles): that says
+    // nothing of the graph's pace.
+    static constexpr std::int64_t kStartingUs = 1000000;
+
+    explicit StreamCycle(bool pipeWire = false);
+
+    // The refill, in frames, the stream asks for now.
+    int Frames() const { return frames_; }
+    bool PipeWire() const { return pipeWire_; }
+    // The stream (re)started at `nowUs`: reports before kStartingUs from then are not counted.
+    void Started(std::int64_t nowUs);
+    // The server reported the stream dry at `nowUs`; true when the cycle has just grown, and the
+    // stream must ask the server for it.
+    bool RanDry(std::int64_t nowUs);
+
+private:
+    bool pipeWire_;
+    int frames_;
+    std::int64_t startedUs_ = 0;
+    std::int64_t missesFromUs_ = 0;
+    int misses_ = 0;
+};
+
+}  // namespace media
