@@ -102,5 +102,38 @@ TEST(StreamSpliceTest, PipeWiresCycleStepsUpWhenTheGraphMissesCycles) {
     EXPECT_FALSE(pipeWire.RanDry(14200000)) << "no longer than the longest";
 }
 
+// The stream's own timing shows the cycles the graph misses: the read position falls behind the
+// clock by a cycle for each. Within a cycle of the clock is the report's own error; three cycles
+// behind within the window is a graph that misses cycles.
+TEST(StreamSpliceTest, PipeWiresCycleStepsUpWhenTheReadPositionFallsBehind) {
+    const int cycle = StreamCycle::kPipeWireFrames;
+    StreamCycle steady(true);
+    steady.Started(0);
+    EXPECT_FALSE(steady.Read(2000000, 0, kRate));
+    EXPECT_FALSE(steady.Read(3000000, kRate - cycle, kRate)) << "a cycle behind: the report";
+    EXPECT_FALSE(steady.Read(4000000, 2 * kRate + cycle, kRate)) << "a cycle ahead";
+    EXPECT_EQ(steady.Frames(), cycle);
+
+    StreamCycle missing(true);
+    missing.Started(0);
+    EXPECT_FALSE(missing.Read(2000000, 0, kRate));
+    EXPECT_FALSE(missing.Read(3000000, kRate - 2 * cycle, kRate));
+    EXPECT_TRUE(missing.Read(4000000, 2 * kRate - 3 * cycle, kRate));
+    EXPECT_EQ(missing.Frames(), StreamCycle::kLongestPipeWireFrames);
+
+    StreamCycle slowly(true);
+    slowly.Started(0);
+    EXPECT_FALSE(slowly.Read(2000000, 0, kRate));
+    EXPECT_FALSE(slowly.Read(11000000, 9 * kRate - 2 * cycle, kRate));
+    EXPECT_FALSE(slowly.Read(13000000, 11 * kRate - 4 * cycle, kRate))
+        << "a new window: the lag before it is not counted";
+
+    StreamCycle pulse(false);
+    pulse.Started(0);
+    EXPECT_FALSE(pulse.Read(2000000, 0, kRate));
+    EXPECT_FALSE(pulse.Read(4000000, kRate, kRate));
+    EXPECT_EQ(pulse.Frames(), StreamCycle::kPulseAudioFrames);
+}
+
 }  // namespace
 }  // namespace media::test

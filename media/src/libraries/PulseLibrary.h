@@ -53,6 +53,7 @@
     X(pa_stream_write, kRequired)                    \
     X(pa_strerror, kRequired)                        \
     X(pa_timeval_age, kRequired)                     \
+    X(pa_timeval_load, kRequired)                    \
     X(pa_threaded_mainloop_free, kRequired)          \
     X(pa_threaded_mainloop_get_api, kRequired)       \
     X(pa_threaded_mainloop_lock, kRequired)          \

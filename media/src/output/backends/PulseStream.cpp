@@ -7,6 +7,7 @@
 #include <pulse/rtclock.h>
 #include <pulse/subscribe.h>
 #include <sched.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,13 @@ pa_buffer_attr Attributes(std::chrono::microseconds queue, int refillFrames) {
     attributes.minreq = std::uint32_t(std::size_t(refillFrames) * kFrameBytes);
     attributes.fragsize = std::uint32_t(-1);
     return attributes;
+}
+
+// The wall clock, which the server's timing answers are stamped with.
+pa_usec_t RealTimeUs() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return pa_usec_t(now.tv_sec) * 1000000 + pa_usec_t(now.tv_usec);
 }
 
 PulseStream& Self(void* self) {
@@ -161,7 +169,8 @@ bool PulseStream::Start() {
         priorityAsked_ = false;
         startedAt_ = pulse::pa_rtclock_now();
         cycle_ = StreamCycle(pipeWire_);
-        cycle_.Started(std::int64_t(startedAt_));
+        // On the clock the server's timing answers are stamped with.
+        cycle_.Started(std::int64_t(RealTimeUs()));
         const pa_buffer_attr attributes = Attributes(queue_, cycle_.Frames());
         const auto flags = pa_stream_flags_t(
             PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
@@ -376,6 +385,25 @@ void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) 
     if (pulse::pa_stream_get_latency(stream, &latency, &negative) == 0) {
         queuedUs_.store(negative != 0 ? 0 : long(latency), std::memory_order_relaxed);
     }
+    WatchReading(stream);
+}
+
+void PulseStream::WatchReading(pa_stream* stream) {
+    // The answers come by themselves every second or so (AUTO_TIMING_UPDATE), and with each
+    // rewrite.
+    const pa_timing_info* timing = pulse::pa_stream_get_timing_info(stream);
+    if (timing == nullptr || timing->read_index_corrupt != 0 || timing->playing == 0) {
+        return;
+    }
+    const pa_usec_t stamp = pulse::pa_timeval_load(&timing->timestamp);
+    if (stamp == lastTimingUs_) {
+        return;
+    }
+    lastTimingUs_ = stamp;
+    if (cycle_.Read(std::int64_t(stamp), timing->read_index / std::int64_t(kFrameBytes),
+                    stream::kSampleRate)) {
+        AskForBufferAttributes(stream);
+    }
 }
 
 void PulseStream::AskForBufferAttributes(pa_stream* stream) {
@@ -387,7 +415,7 @@ void PulseStream::OnUnderflow(pa_stream* stream, void* self) {
     PulseStream& me = Self(self);
     const pa_usec_t now = pulse::pa_rtclock_now();
     if (me.pipeWire_) {
-        if (me.cycle_.RanDry(std::int64_t(now))) {
+        if (me.cycle_.RanDry(std::int64_t(RealTimeUs()))) {
             me.AskForBufferAttributes(stream);
         }
         return;
@@ -406,7 +434,7 @@ void PulseStream::OnMoved(pa_stream* stream, void* self) {
     // wants (a server may give a moved stream the sink's defaults), its first moments there say
     // nothing of the graph's pace, and a rewrite reads the new sink's figures before it writes.
     ++me.moves_;
-    me.cycle_.Started(std::int64_t(pulse::pa_rtclock_now()));
+    me.cycle_.Started(std::int64_t(RealTimeUs()));
     me.AskForBufferAttributes(stream);
 }
 

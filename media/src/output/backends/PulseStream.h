@@ -112,6 +112,8 @@ private:
     void Rewrite(pa_stream* stream);
     // Asks the server for the queue and the cycle the stream wants now.
     void AskForBufferAttributes(pa_stream* stream);
+    // Follows the read position in the server's timing answers, for the graph's missed cycles.
+    void WatchReading(pa_stream* stream);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -139,6 +141,8 @@ private:
     std::chrono::microseconds queue_ = kQueue;
     StreamCycle cycle_;
     pa_usec_t startedAt_ = 0;
+    // The stamp of the last timing answer looked at (mainloop thread).
+    pa_usec_t lastTimingUs_ = 0;
     std::atomic<long> queuedUs_{-1};
     std::string lastError_;
 };

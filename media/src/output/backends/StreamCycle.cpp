@@ -9,6 +9,14 @@ StreamCycle::StreamCycle(bool pipeWire)
 void StreamCycle::Started(std::int64_t nowUs) {
     startedUs_ = nowUs;
     misses_ = 0;
+    readFrom_ = false;
+}
+
+bool StreamCycle::Step() {
+    frames_ = kLongestPipeWireFrames;
+    misses_ = 0;
+    readFrom_ = false;
+    return true;
 }
 
 bool StreamCycle::RanDry(std::int64_t nowUs) {
@@ -22,9 +30,24 @@ bool StreamCycle::RanDry(std::int64_t nowUs) {
     if (++misses_ < kMissesToStep) {
         return false;
     }
-    frames_ = kLongestPipeWireFrames;
-    misses_ = 0;
-    return true;
+    return Step();
+}
+
+bool StreamCycle::Read(std::int64_t atUs, std::int64_t readFrame, int sampleRate) {
+    if (!pipeWire_ || frames_ >= kLongestPipeWireFrames) {
+        return false;
+    }
+    // Not while starting, and a window begins afresh when it is over (or the clock went back).
+    if (!readFrom_ || atUs - startedUs_ < kStartingUs || atUs < readFromUs_ ||
+        atUs - readFromUs_ > kMissWindowUs) {
+        readFrom_ = true;
+        readFromUs_ = atUs;
+        readFromFrame_ = readFrame;
+        return false;
+    }
+    const double played = double(atUs - readFromUs_) * sampleRate / 1e6;
+    const double lag = played - double(readFrame - readFromFrame_);
+    return lag > kLagCyclesToStep * frames_ && Step();
 }
 
 }  // namespace media

@@ -21,6 +21,9 @@ public:
     // Dry reports this close together say the graph misses cycles; one alone is a passing stall.
     static constexpr int kMissesToStep = 2;
     static constexpr std::int64_t kMissWindowUs = 10000000;
+    // The read position is reported to within a cycle: a lag of more than this many cycles
+    // within the window is two cycles missed at least.
+    static constexpr double kLagCyclesToStep = kMissesToStep + 0.75;
     // A server reports a stream dry while it starts (PipeWire in its first cycles): that says
     // nothing of the graph's pace.
     static constexpr std::int64_t kStartingUs = 1000000;
@@ -35,13 +38,22 @@ public:
     // The server reported the stream dry at `nowUs`; true when the cycle has just grown, and the
     // stream must ask the server for it.
     bool RanDry(std::int64_t nowUs);
+    // The server's read position `readFrame` as of `atUs` (a timing answer, on the clock the
+    // answer is stamped with); true when the cycle has just grown.
+    bool Read(std::int64_t atUs, std::int64_t readFrame, int sampleRate);
 
 private:
+    bool Step();
+
     bool pipeWire_;
     int frames_;
     std::int64_t startedUs_ = 0;
     std::int64_t missesFromUs_ = 0;
     int misses_ = 0;
+    // Where the read position stood at the start of the window over which its lag is taken.
+    bool readFrom_ = false;
+    std::int64_t readFromUs_ = 0;
+    std::int64_t readFromFrame_ = 0;
 };
 
 }  // namespace media
