@@ -126,6 +126,7 @@ class ServerGapsTest(ServerGapsTestCase):
 
     def test_pipewire_loses_no_more_than_the_reference(self):
         # Through PipeWire's PulseAudio interface the tune has no more gaps than paplay alone
-        # before it, plus two a minute for a loaded machine (the figures are printed).
+        # before it, but for the cycles a loaded machine misses before the stream lengthens its
+        # own (two for each step) and two a minute (the figures are printed).
         self.use_pipewire()
-        self.measure("PipeWire", lambda reference: reference + int(2 * STRETCH / 60))
+        self.measure("PipeWire", lambda reference: reference + 4 + int(2 * STRETCH / 60))

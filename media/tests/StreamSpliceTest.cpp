@@ -79,8 +79,8 @@ TEST(StreamSpliceTest, ARewriteFadesInFromWhatWasWritten) {
     EXPECT_FLOAT_EQ(beyond[0], -0.5f);
 }
 
-// PulseAudio keeps the short refill; PipeWire starts at a cycle the machine holds and steps up
-// once when the graph misses cycles, not for one miss alone nor for the stream's start.
+// PulseAudio keeps the short refill; PipeWire starts at a cycle an idle machine holds and
+// doubles it when the graph misses cycles, not for one miss alone nor for the stream's start.
 TEST(StreamSpliceTest, PipeWiresCycleStepsUpWhenTheGraphMissesCycles) {
     StreamCycle pulse(false);
     pulse.Started(0);
@@ -97,34 +97,37 @@ TEST(StreamSpliceTest, PipeWiresCycleStepsUpWhenTheGraphMissesCycles) {
     EXPECT_FALSE(pipeWire.RanDry(2000000)) << "one miss";
     EXPECT_FALSE(pipeWire.RanDry(13000000)) << "a second miss long after the first";
     EXPECT_TRUE(pipeWire.RanDry(14000000)) << "two misses close together";
-    EXPECT_EQ(pipeWire.Frames(), StreamCycle::kLongestPipeWireFrames);
+    EXPECT_EQ(pipeWire.Frames(), 2 * StreamCycle::kPipeWireFrames);
     EXPECT_FALSE(pipeWire.RanDry(14100000));
-    EXPECT_FALSE(pipeWire.RanDry(14200000)) << "no longer than the longest";
+    EXPECT_TRUE(pipeWire.RanDry(14200000)) << "missed again at the longer cycle";
+    EXPECT_EQ(pipeWire.Frames(), StreamCycle::kLongestPipeWireFrames);
+    EXPECT_FALSE(pipeWire.RanDry(14300000));
+    EXPECT_FALSE(pipeWire.RanDry(14400000)) << "no longer than the longest";
 }
 
 // The stream's own timing shows the cycles the graph misses: the read position falls behind the
-// clock by a cycle for each. Within a cycle of the clock is the report's own error; three cycles
-// behind within the window is a graph that misses cycles.
+// clock by a cycle for each. Within two cycles of the clock is the reports' own error; three
+// cycles behind within the window is a graph that misses cycles.
 TEST(StreamSpliceTest, PipeWiresCycleStepsUpWhenTheReadPositionFallsBehind) {
     const int cycle = StreamCycle::kPipeWireFrames;
     StreamCycle steady(true);
     steady.Started(0);
     EXPECT_FALSE(steady.Read(2000000, 0, kRate));
     EXPECT_FALSE(steady.Read(3000000, kRate - cycle, kRate)) << "a cycle behind: the report";
-    EXPECT_FALSE(steady.Read(4000000, 2 * kRate + cycle, kRate)) << "a cycle ahead";
+    EXPECT_FALSE(steady.Read(4000000, 2 * kRate - 2 * cycle + 1, kRate)) << "within two cycles";
     EXPECT_EQ(steady.Frames(), cycle);
 
     StreamCycle missing(true);
     missing.Started(0);
     EXPECT_FALSE(missing.Read(2000000, 0, kRate));
-    EXPECT_FALSE(missing.Read(3000000, kRate - 2 * cycle, kRate));
+    EXPECT_FALSE(missing.Read(3000000, kRate - cycle, kRate));
     EXPECT_TRUE(missing.Read(4000000, 2 * kRate - 3 * cycle, kRate));
-    EXPECT_EQ(missing.Frames(), StreamCycle::kLongestPipeWireFrames);
+    EXPECT_EQ(missing.Frames(), 2 * cycle);
 
     StreamCycle slowly(true);
     slowly.Started(0);
     EXPECT_FALSE(slowly.Read(2000000, 0, kRate));
-    EXPECT_FALSE(slowly.Read(11000000, 9 * kRate - 2 * cycle, kRate));
+    EXPECT_FALSE(slowly.Read(11000000, 9 * kRate - cycle, kRate));
     EXPECT_FALSE(slowly.Read(13000000, 11 * kRate - 4 * cycle, kRate))
         << "a new window: the lag before it is not counted";
 

@@ -13,7 +13,7 @@ void StreamCycle::Started(std::int64_t nowUs) {
 }
 
 bool StreamCycle::Step() {
-    frames_ = kLongestPipeWireFrames;
+    frames_ *= 2;
     misses_ = 0;
     readFrom_ = false;
     return true;
