@@ -314,13 +314,15 @@ void PulseStream::OnTimingForRewrite(pa_stream* stream, int success, void* self)
 
 void PulseStream::Rewrite(pa_stream* stream) {
     const pa_timing_info* timing = pulse::pa_stream_get_timing_info(stream);
-    if (timing == nullptr || timing->read_index_corrupt != 0 || timing->write_index_corrupt != 0 ||
-        timing->write_index != written_.End() * std::int64_t(kFrameBytes)) {
+    if (timing == nullptr || timing->read_index_corrupt != 0 || timing->write_index_corrupt != 0) {
         return;
     }
+    // In the server's frames. The stream's own count of what it wrote may differ from the
+    // server's index by a constant (a server that moved its write index when the stream ran dry):
+    // the last frame written is the last frame of both.
     QueueTiming queue;
     queue.readFrame = timing->read_index / std::int64_t(kFrameBytes);
-    queue.writeFrame = written_.End();
+    queue.writeFrame = timing->write_index / std::int64_t(kFrameBytes);
     queue.ageUs = std::int64_t(pulse::pa_timeval_age(&timing->timestamp));
     queue.transportUs = std::int64_t(timing->transport_usec);
     queue.sinkUs = std::int64_t(timing->sink_usec);
@@ -340,19 +342,22 @@ void PulseStream::Rewrite(pa_stream* stream) {
     // begins after it. A rewrite that the ear passed whole leaves the queue as it is; its
     // requests are heard from the end of the queue, where the mixer now stands.
     const std::int64_t renderUs = std::int64_t(pulse::pa_rtclock_now() - renderedFrom);
-    const std::int64_t start = queue.writeFrame - frames;
     const std::int64_t reachable = FirstReplaceableFrame(queue, stream::kSampleRate, renderUs);
-    const int passed = int(std::clamp<std::int64_t>(reachable - start, 0, frames));
+    const int passed =
+        int(std::clamp<std::int64_t>(reachable - (queue.writeFrame - frames), 0, frames));
     if (passed == frames) {
         return;
     }
+    const int count = frames - passed;
     float* from = rewritten_.data() + std::size_t(passed) * stream::kChannels;
-    written_.FadeIn(start + passed, from, frames - passed);
-    written_.Wrote(start + passed, from, frames - passed);
+    const std::int64_t ownFirst = written_.End() - count;
+    written_.FadeIn(ownFirst, from, count);
+    written_.Wrote(ownFirst, from, count);
     // At the stream's own index, not relative to the read position, which moves while this is
     // on its way: the stretch lands exactly over the frames it replaces.
-    pulse::pa_stream_write(stream, from, std::size_t(frames - passed) * kFrameBytes, nullptr,
-                           (start + passed) * std::int64_t(kFrameBytes), PA_SEEK_ABSOLUTE);
+    pulse::pa_stream_write(stream, from, std::size_t(count) * kFrameBytes, nullptr,
+                           (queue.writeFrame - count) * std::int64_t(kFrameBytes),
+                           PA_SEEK_ABSOLUTE);
 }
 
 void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) {
