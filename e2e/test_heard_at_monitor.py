@@ -120,16 +120,19 @@ def change_at(found, first_after, old_apart, new_apart):
 def sharp_steps(samples, window=480, factor=12.0, floor=0.02):
     """Samples where the waveform steps far more sharply than around it: a splice that does not
     join, heard as a click. The second difference against its own RMS over the window around
-    it; one count for each 5 ms."""
+    it; one count for each 5 ms. The edges of a run of exact silence are left out: that is a gap,
+    which the gap scenarios count."""
     count, last = 0, -window
     seconds = [samples[i] - 2 * samples[i - 1] + samples[i - 2] for i in range(2, len(samples))]
     for start in range(0, len(seconds) - window, window):
         block = seconds[start:start + window]
         rms = (sum(value * value for value in block) / window) ** 0.5
         for offset, value in enumerate(block):
-            if abs(value) > max(factor * rms, floor) and start + offset - last > 240:
+            at = start + offset
+            if (abs(value) > max(factor * rms, floor) and at - last > 240
+                    and 0.0 not in samples[max(0, at - 2):at + 5]):
                 count += 1
-                last = start + offset
+                last = at
     return count
 
 

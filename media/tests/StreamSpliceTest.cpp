@@ -23,6 +23,7 @@ QueueTiming Answer(std::int64_t ageUs, bool playing = true) {
     timing.ageUs = ageUs;
     timing.transportUs = 500;
     timing.sinkUs = 5000;
+    timing.cycleFrames = 128;
     timing.playing = playing;
     return timing;
 }
@@ -51,6 +52,11 @@ TEST(StreamSpliceTest, TheSpliceIsTheReadPositionAgedToTheWritesArrival) {
     }
     EXPECT_GE(FirstReplaceableFrame(Answer(100000), kRate), Answer(100000).writeFrame)
         << "a stale answer: the ear has reached the end of the queue, nothing is rewritten";
+
+    QueueTiming graph = Answer(0);
+    graph.cycleFrames = 512;
+    EXPECT_EQ(FirstReplaceableFrame(graph, kRate), 48000 + 512 + (2000 + 500) * kRate / 1000000)
+        << "a graph that takes a whole cycle at once, more than the sink says it holds";
 
     QueueTiming longSink = Answer(0);
     longSink.sinkUs = 2000000;

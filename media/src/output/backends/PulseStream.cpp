@@ -326,6 +326,7 @@ void PulseStream::Rewrite(pa_stream* stream) {
     queue.ageUs = std::int64_t(pulse::pa_timeval_age(&timing->timestamp));
     queue.transportUs = std::int64_t(timing->transport_usec);
     queue.sinkUs = std::int64_t(timing->sink_usec);
+    queue.cycleFrames = cycle_.Frames();
     queue.playing = timing->playing != 0;
     const std::int64_t first = FirstReplaceableFrame(queue, stream::kSampleRate);
     if (first >= queue.writeFrame) {

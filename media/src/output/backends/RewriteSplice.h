@@ -8,14 +8,16 @@ namespace media {
 // The server's answer about the stream, in frames and microseconds. The read position is where
 // the sink had taken the stream to when the answer was current, `ageUs` ago; it has gone on since,
 // and goes on while a write travels to the server (`transportUs`). The sink takes the stream a
-// cycle at a time, as much as it holds (`sinkUs`), so the next take may reach that far beyond
-// the read position at once.
+// cycle at a time: as much as it holds (`sinkUs`), and at least the stream's own cycle
+// (`cycleFrames`, which through PipeWire is the graph's, whose reports count a cycle's take at
+// its start), so the next take may reach that far beyond the read position at once.
 struct QueueTiming {
     std::int64_t readFrame = 0;
     std::int64_t writeFrame = 0;
     std::int64_t ageUs = 0;
     std::int64_t transportUs = 0;
     std::int64_t sinkUs = 0;
+    int cycleFrames = 0;
     bool playing = true;
 };
 
