@@ -19,11 +19,12 @@ namespace bench {
 // The piece is also the latency the recorder asks of the server, and through PipeWire no graph
 // cycle is longer than the shortest latency a client asks for (rounded down to a power of two):
 // a recorder of 5 ms pieces would run every client at 256 frames. kTimingPieceFrames keeps the
-// 512-frame cycle a stream asks for through PipeWire, kLongPieceFrames any cycle.
+// 512-frame cycle a stream asks for through PipeWire and is handed every cycle, kLongPieceFrames
+// keeps any cycle.
 class MonitorRecording {
 public:
     static constexpr int kRate = 48000;
-    static constexpr int kTimingPieceFrames = 528;
+    static constexpr int kTimingPieceFrames = 512;
     static constexpr int kLongPieceFrames = kRate / 10;
 
     MonitorRecording(const std::string& sink, int pieceFrames);

@@ -44,13 +44,13 @@ class Piece:
 
 class MonitorPieces:
     """parec on the sink's monitor, cut into stamped pieces from its start on. It asks for the
-    server's timing latency (5 ms through PulseAudio; through PipeWire the shortest that leaves
-    the stream its own cycle), so pieces may arrive a few at once, stamped alike."""
+    server's timing latency (5 ms through PulseAudio; through PipeWire 512 frames, the shortest
+    that leaves the stream its own cycle), so pieces may arrive a few at once, stamped alike."""
 
     def __init__(self, server, sink):
         self.process = subprocess.Popen(
             ["parec", "-d", sink + ".monitor", "--property=node.dont-reconnect=true",
-             "--latency-msec=%d" % server.TIMING_LATENCY_MSEC, "--format=float32le",
+             "--latency=%d" % (server.TIMING_LATENCY_FRAMES * 8), "--format=float32le",
              "--rate=%d" % RATE, "--channels=2",
              "--raw"],
             env=server.client_env(), stdout=subprocess.PIPE, stderr=server.log, bufsize=0,

@@ -157,8 +157,8 @@ class PulseServer:
         return recording
 
     # The shortest latency a timing recorder may ask for without changing how the server plays:
-    # PulseAudio keeps each stream's own.
-    TIMING_LATENCY_MSEC = 5
+    # PulseAudio keeps each stream's own (5 ms).
+    TIMING_LATENCY_FRAMES = 240
 
     def graph_quantum(self):
         """The graph's cycle in frames while it plays; None where there is no graph."""
@@ -213,9 +213,9 @@ class PipeWireServer(PulseServer):
 
     PROGRAMS = ("pipewire", "wireplumber", "pipewire-pulse")
     # No graph cycle is longer than the shortest latency a client asks for, rounded down to a
-    # power of two: 11 ms (528 frames) leaves a stream its own 512-frame cycle, where 5 ms would
-    # run every client at 256.
-    TIMING_LATENCY_MSEC = 11
+    # power of two: 512 frames leaves a stream its own 512-frame cycle and hands the recorder
+    # every cycle, where 5 ms (240 frames) would run every client at 256.
+    TIMING_LATENCY_FRAMES = 512
 
     def __init__(self, folder, log, bus_address):
         super().__init__(folder, log)
