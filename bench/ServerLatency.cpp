@@ -89,8 +89,9 @@ public:
         }
         const std::string log = folder_ + "/profile.log";
         std::filesystem::remove(log);
-        Shell("XDG_RUNTIME_DIR='" + folder_ + "' timeout 1.5 pw-profiler -o '" + log +
-              "' >/dev/null 2>&1");
+        // It writes its plotting scripts beside itself: in the server's folder.
+        Shell("cd '" + folder_ + "' && XDG_RUNTIME_DIR='" + folder_ +
+              "' timeout 1.5 pw-profiler -o '" + log + "' >/dev/null 2>&1");
         std::vector<double> periods;
         std::ifstream lines(log);
         // Per cycle: the time since the last, the time it took, the delay, its length in µs.

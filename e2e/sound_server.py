@@ -260,8 +260,9 @@ class PipeWireServer(PulseServer):
         log = os.path.join(self.folder, "profile.log")
         if os.path.exists(log):
             os.unlink(log)
+        # It writes its plotting scripts beside itself: in the test's folder, not the sources.
         profiler = subprocess.Popen(["pw-profiler", "-o", log], env=self.server_env(),
-                                    stdout=subprocess.DEVNULL, stderr=self.log,
+                                    cwd=self.folder, stdout=subprocess.DEVNULL, stderr=self.log,
                                     start_new_session=True)
         time.sleep(seconds)
         stop_process(profiler)
