@@ -146,7 +146,7 @@ std::string MachineLine() {
 // The engine's own figures: cue latency, callback cost, synthesis cost, effect timing.
 void AudioRows(const std::string& self, const std::string& scratch, const std::string& soundFont,
                Table& table) {
-    char cell[160];
+    char cell[320];
     auto text = [&](const char* format, auto... values) {
         std::snprintf(cell, sizeof cell, format, values...);
         return std::string(cell);
@@ -206,7 +206,7 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
     Progress("turns heard at the sink's monitor through each server (3 runs of 12 turns)");
     for (const auto& [kind, name, medianGoal, worstGoal] :
          {std::tuple{"pulseaudio", "PulseAudio", 30.0, 40.0},
-          std::tuple{"pipewire", "PipeWire", 45.0, 55.0}}) {
+          std::tuple{"pipewire", "PipeWire", 50.0, 60.0}}) {
         const auto rows = ChildRounds(self, {"server-turns", kind}, 3);
         // From the engine's SetBalance to the first 5 ms piece of the monitor louder in the new
         // ear. The method is checked in the same run on a plain stream whose queue is pinned at
@@ -224,42 +224,48 @@ void AudioRows(const std::string& self, const std::string& scratch, const std::s
     }
 
     Progress("changes of tempo heard at the sink's monitor through each server (3 runs of 10)");
-    for (const auto& [kind, name] :
-         {std::pair{"pulseaudio", "PulseAudio"}, std::pair{"pipewire", "PipeWire"}}) {
+    for (const auto& [kind, name, medianGoal, worstGoal] :
+         {std::tuple{"pulseaudio", "PulseAudio", 40.0, 60.0},
+          std::tuple{"pipewire", "PipeWire", 60.0, 75.0}}) {
         const auto rows = ChildRounds(self, {"server-tempo", kind}, 3);
         // From the engine's SetRate (1 to 6 and back) to the first sample at the new tempo, as
-        // the onsets of a tune of regular clicks place it in the monitor. The synthesiser
-        // cannot go back, so a change of tempo waits for what the server holds queued; the
-        // method adds a 5 ms piece and the recorder's path, as in the turn row.
+        // the onsets of a tune of regular clicks place it in the monitor. The tune is rendered
+        // again from the rewrite's first block, as a turn is mixed again, so the change does not
+        // wait for what the server holds queued (the queue is printed beside it); the method adds
+        // a 5 ms piece and the recorder's path, as in the turn row.
         const Spread median = SpreadOf(Column(rows, 0));
-        const Spread queue = SpreadOf(Column(rows, 3));
+        const Spread worst = SpreadOf(Column(rows, 1));
         table.Row(
             text("A step's change of tempo heard at %s's monitor: median / worst of 10 (ms)", name),
-            Format(median, 1) + text(" / %.1f; %.0f of 10 placed; queue %.1f",
-                                     SpreadOf(Column(rows, 1)).median,
-                                     SpreadOf(Column(rows, 2)).median, queue.median),
-            "", "", "≤ the queue + 20 ms", median.median <= queue.median + 20.0);
+            Format(median, 1) + text(" / %.1f; %.0f of 10 placed; queue %.1f", worst.median,
+                                     SpreadOf(Column(rows, 2)).median,
+                                     SpreadOf(Column(rows, 3)).median),
+            "", "", text("≤ %.0f / %.0f ms", medianGoal, worstGoal),
+            median.median <= medianGoal && worst.median <= worstGoal);
     }
 
-    Progress("silent gaps in 60 s through each server beside paplay, idle and one CPU busy");
-    for (const auto& [kind, name, slack] :
-         {std::tuple{"pulseaudio", "PulseAudio", 0}, std::tuple{"pipewire", "PipeWire", 1}}) {
+    Progress("silent gaps in 60 s through each server, paplay alone then the tune, idle and busy");
+    for (const auto& [kind, name] :
+         {std::pair{"pulseaudio", "PulseAudio"}, std::pair{"pipewire", "PipeWire"}}) {
         const std::vector<double> row = ChildRounds(self, {"server-gaps", kind, "60"}, 1).at(0);
-        // Runs of at least 1 ms of exact silence in both ears, the tune on the default sink and
-        // paplay (its default buffer) on a second sink of the same server over the same 60 s;
-        // the wake-ups of a real-time thread late by more than 5 and 10 ms meanwhile.
+        // Runs of at least 1 ms of exact silence in both ears at the default sink's monitor:
+        // paplay (its default buffer) alone over 60 s idle and 60 s busy, then the tune over the
+        // same; neither beside the other, so each runs the graph at its own cycle. The wake-ups
+        // of a real-time thread late by more than 5 and 10 ms during the tune's stretches, and
+        // the graph's quantum under each (PipeWire's profiler; 0 where there is no graph).
         const double idleGaps = row.at(0);
         const double busyGaps = row.at(7);
+        const auto quanta = text("; quantum paplay %.0f / %.0f, the tune %.0f / %.0f frames",
+                                 row.at(14), row.at(15), row.at(16), row.at(17));
         table.Row(text("Silent gaps through %s in 60 s, idle / one CPU busy", name),
                   text("%.0f (longest %.1f ms) / %.0f (%.1f ms)", idleGaps, row.at(1), busyGaps,
-                       row.at(8)),
-                  text("paplay %.0f (%.1f ms) / %.0f (%.1f ms); wake-ups late > 5 / 10 ms: "
-                       "%.0f / %.0f, worst %.1f; busy %.0f / %.0f, worst %.1f",
+                       row.at(8)) +
+                      (row.at(16) > 0 ? quanta : std::string()),
+                  text("paplay alone before it %.0f (%.1f ms) / %.0f (%.1f ms); wake-ups late "
+                       "> 5 / 10 ms: %.0f / %.0f, worst %.1f; busy %.0f / %.0f, worst %.1f",
                        row.at(2), row.at(3), row.at(9), row.at(10), row.at(4), row.at(5), row.at(6),
                        row.at(11), row.at(12), row.at(13)),
-                  "", slack == 0 ? "0 / 0" : "≤ paplay's + 1, each",
-                  idleGaps <= (slack == 0 ? 0 : row.at(2) + slack) &&
-                      busyGaps <= (slack == 0 ? 0 : row.at(9) + slack));
+                  "", "0 / 0 (so never more than paplay's)", idleGaps <= 0 && busyGaps <= 0);
     }
 
     Progress("audio callback cost offline (5 runs of 3000 blocks, rates 1 and 6, effect on)");

@@ -1,4 +1,4 @@
-// Counts the tune's silent gaps at a sink's monitor beside paplay's on a second sink.
+// Counts the tune's silent gaps at a sink's monitor, and paplay's alone there before it.
 #include "MonitorGaps.h"
 
 #include <signal.h>
@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "MonitorRecording.h"
@@ -99,9 +100,9 @@ private:
 };
 
 struct StretchGaps {
-    std::vector<std::int64_t> tune;
-    std::vector<std::int64_t> reference;
+    std::vector<std::int64_t> runs;
     Stalls stalls;
+    int quantum = 0;
 };
 
 double LongestMs(const std::vector<std::int64_t>& runs) {
@@ -112,39 +113,59 @@ bool Heard(const std::vector<float>& stereo) {
     return std::any_of(stereo.begin(), stereo.end(), [](float value) { return value != 0.0f; });
 }
 
-// The same stretch of both recordings from now on, and the machine's wake-ups meanwhile.
-StretchGaps Stretch(MonitorRecording& tune, MonitorRecording& reference, double seconds,
+// The next stretch of the recording from now on, the machine's wake-ups and the graph's cycle
+// meanwhile.
+StretchGaps Stretch(MonitorRecording& monitor, double seconds, const GraphQuantum& quantum,
                     bool& heard) {
-    const std::int64_t tuneFirst = tune.Frames();
-    const std::int64_t referenceFirst = reference.Frames();
+    const std::int64_t first = monitor.Frames();
     const auto count = std::int64_t(seconds * kRate);
     StretchGaps gaps;
-    gaps.stalls = std::async(std::launch::async, WakeUpLateness, seconds).get();
+    auto stalls = std::async(std::launch::async, WakeUpLateness, seconds);
+    gaps.quantum = quantum();
+    gaps.stalls = stalls.get();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while ((tune.Frames() < tuneFirst + count || reference.Frames() < referenceFirst + count) &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (monitor.Frames() < first + count && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
     }
-    if (tune.Frames() < tuneFirst + count || reference.Frames() < referenceFirst + count) {
+    if (monitor.Frames() < first + count) {
         heard = false;
         return gaps;
     }
-    const std::vector<float> tuneSamples = tune.Samples(tuneFirst, count);
-    const std::vector<float> referenceSamples = reference.Samples(referenceFirst, count);
-    heard = heard && Heard(tuneSamples) && Heard(referenceSamples);
-    gaps.tune = SilentRuns(tuneSamples);
-    gaps.reference = SilentRuns(referenceSamples);
+    const std::vector<float> samples = monitor.Samples(first, count);
+    heard = heard && Heard(samples);
+    gaps.runs = SilentRuns(samples);
     return gaps;
+}
+
+// Idle, then with one CPU kept busy by another process.
+std::pair<StretchGaps, StretchGaps> IdleAndBusy(MonitorRecording& monitor, double seconds,
+                                                const GraphQuantum& quantum, bool& heard) {
+    const StretchGaps idle = Stretch(monitor, seconds, quantum, heard);
+    Spawned loop({});
+    std::this_thread::sleep_for(500ms);
+    return {idle, Stretch(monitor, seconds, quantum, heard)};
 }
 
 }  // namespace
 
-int MeasureGapsBesideReference(double seconds, const std::string& scratch) {
+int MeasureGapsAfterReference(double seconds, const std::string& scratch,
+                              const GraphQuantum& quantum) {
     std::filesystem::create_directories(scratch);
     const std::string tone = scratch + "/tone.wav";
     WriteTone(tone, 2 * seconds + 20);
-    MonitorRecording tune("bench");
-    MonitorRecording reference("reference");
+    MonitorRecording monitor("bench", MonitorRecording::kLongPieceFrames);
+    bool heard = true;
+
+    // The reference first, alone on the server at its own default buffer: the cycle the graph
+    // runs is then its own, not one the game asks for.
+    std::pair<StretchGaps, StretchGaps> reference;
+    {
+        Spawned paplay({"paplay", tone});
+        // A null sink that has just been loaded plays its first block of up to 2 s first.
+        std::this_thread::sleep_for(3000ms);
+        reference = IdleAndBusy(monitor, seconds, quantum, heard);
+    }
+    std::this_thread::sleep_for(1000ms);
 
     unsetenv("SDL_AUDIODRIVER");
     media::AudioEngine engine(media::DefaultSoundFontCandidates(),
@@ -154,29 +175,21 @@ int MeasureGapsBesideReference(double seconds, const std::string& scratch) {
     movie.SetBalance(-1000);
     movie.SetRate(2.4);
     movie.Run();
-    Spawned paplay({"paplay", "-d", "reference", tone});
-    // A null sink that has just been loaded plays its first block of up to 2 s first.
     std::this_thread::sleep_for(3000ms);
-
-    bool heard = true;
-    const StretchGaps idle = Stretch(tune, reference, seconds, heard);
-    StretchGaps busy;
-    {
-        Spawned loop({});
-        std::this_thread::sleep_for(500ms);
-        busy = Stretch(tune, reference, seconds, heard);
-    }
+    const std::pair<StretchGaps, StretchGaps> tune = IdleAndBusy(monitor, seconds, quantum, heard);
     movie.Stop();
     if (!heard) {
         std::fprintf(stderr, "bench: the tune or paplay was not heard throughout\n");
         return 1;
     }
-    for (const StretchGaps* gaps : {&idle, const_cast<const StretchGaps*>(&busy)}) {
-        std::printf("%zu %.2f %zu %.2f %d %d %.2f ", gaps->tune.size(), LongestMs(gaps->tune),
-                    gaps->reference.size(), LongestMs(gaps->reference), gaps->stalls.late[1],
-                    gaps->stalls.late[2], gaps->stalls.worstMs);
+    for (const auto& [game, alone] :
+         {std::pair{&tune.first, &reference.first}, std::pair{&tune.second, &reference.second}}) {
+        std::printf("%zu %.2f %zu %.2f %d %d %.2f ", game->runs.size(), LongestMs(game->runs),
+                    alone->runs.size(), LongestMs(alone->runs), game->stalls.late[1],
+                    game->stalls.late[2], game->stalls.worstMs);
     }
-    std::printf("\n");
+    std::printf("%d %d %d %d\n", reference.first.quantum, reference.second.quantum,
+                tune.first.quantum, tune.second.quantum);
     return 0;
 }
 

@@ -16,10 +16,11 @@ const pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, MonitorRecording::kRate, 2};
 
 }  // namespace
 
-MonitorRecording::MonitorRecording(const std::string& sink) {
+MonitorRecording::MonitorRecording(const std::string& sink, int pieceFrames)
+    : pieceFrames_(pieceFrames) {
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
-    attr.fragsize = kPieceFrames * 8;
+    attr.fragsize = std::uint32_t(pieceFrames * 8);
     int error = 0;
     const std::string source = sink + ".monitor";
     simple_ = pa_simple_new(nullptr, "zumo-bench", PA_STREAM_RECORD, source.c_str(), "monitor",
@@ -37,7 +38,7 @@ MonitorRecording::~MonitorRecording() {
 }
 
 void MonitorRecording::Record() {
-    std::vector<float> piece(kPieceFrames * 2);
+    std::vector<float> piece(std::size_t(pieceFrames_) * 2);
     while (!stop_) {
         int error = 0;
         if (pa_simple_read(simple_, piece.data(), piece.size() * sizeof(float), &error) < 0) {
@@ -63,7 +64,7 @@ std::vector<float> MonitorRecording::Samples(std::int64_t first, std::int64_t co
 
 std::int64_t MonitorRecording::ArrivedNs(std::int64_t frame) {
     std::lock_guard lock(mutex_);
-    return arrivedNs_.at(std::size_t(frame / kPieceFrames));
+    return arrivedNs_.at(std::size_t(frame / pieceFrames_));
 }
 
 std::int64_t MonitorRecording::FirstFrameAfter(std::int64_t ns) {
@@ -72,7 +73,7 @@ std::int64_t MonitorRecording::FirstFrameAfter(std::int64_t ns) {
     if (found == arrivedNs_.end()) {
         return -1;
     }
-    return std::int64_t(found - arrivedNs_.begin()) * kPieceFrames;
+    return std::int64_t(found - arrivedNs_.begin()) * pieceFrames_;
 }
 
 std::vector<std::int64_t> SilentRuns(const std::vector<float>& stereo, int shortest) {

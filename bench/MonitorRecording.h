@@ -15,12 +15,19 @@ namespace bench {
 // Float32 stereo at 48 kHz from the monitor of `sink` on the server named by PULSE_SERVER, from
 // construction on. Frame n of the recording arrived at ArrivedNs(n): its piece's stamp, so a
 // figure timed to it errs long by up to one piece and the recorder's own latency.
+//
+// The piece is also the latency the recorder asks of the server, and through PipeWire no graph
+// cycle is longer than the shortest latency a client asks for (rounded down to a power of two):
+// a recorder of 5 ms pieces would run every client at 256 frames. kTimingPieceFrames keeps the
+// 512-frame cycle a stream asks for through PipeWire and is handed every cycle, kLongPieceFrames
+// keeps any cycle.
 class MonitorRecording {
 public:
     static constexpr int kRate = 48000;
-    static constexpr int kPieceFrames = kRate / 200;
+    static constexpr int kTimingPieceFrames = 512;
+    static constexpr int kLongPieceFrames = kRate / 10;
 
-    explicit MonitorRecording(const std::string& sink);
+    MonitorRecording(const std::string& sink, int pieceFrames);
     ~MonitorRecording();
     MonitorRecording(const MonitorRecording&) = delete;
     MonitorRecording& operator=(const MonitorRecording&) = delete;
@@ -37,6 +44,7 @@ public:
 private:
     void Record();
 
+    int pieceFrames_;
     pa_simple* simple_ = nullptr;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
@@ -44,6 +52,14 @@ private:
     std::vector<std::int64_t> arrivedNs_;
     std::thread thread_;
 };
+
+// The pieces a timing is read in through that kind of server: 5 ms through PulseAudio, whose
+// streams keep their own latency whatever a recorder asks; through PipeWire the shortest that
+// keeps the stream's own cycle.
+inline int TimingPieceFrames(const std::string& kind) {
+    return kind == "pipewire" ? MonitorRecording::kTimingPieceFrames
+                              : MonitorRecording::kRate / 200;
+}
 
 // Runs of at least `shortest` frames of exact silence in both ears: what a sink plays while a
 // stream has run dry. Returns their lengths in frames.

@@ -140,7 +140,7 @@ double ChangeFrame(const std::vector<std::int64_t>& onsets, std::int64_t calledF
 
 }  // namespace
 
-int MeasureTempoAtMonitor(const std::string& scratch) {
+int MeasureTempoAtMonitor(const std::string& scratch, int pieceFrames) {
     std::filesystem::create_directories(scratch);
     {
         const std::vector<unsigned char> tune = RegularClicks();
@@ -149,7 +149,7 @@ int MeasureTempoAtMonitor(const std::string& scratch) {
     }
     // The programs look for their tune in their working directory first.
     std::filesystem::current_path(scratch);
-    MonitorRecording monitor("bench");
+    MonitorRecording monitor("bench", pieceFrames);
 
     unsetenv("SDL_AUDIODRIVER");
     auto owned = std::make_unique<media::OutputThread>();

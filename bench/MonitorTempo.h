@@ -11,6 +11,7 @@ namespace bench {
 // worst (ms) from SetRate to the first sample played at the new tempo, as the note onsets heard
 // at the monitor place it; the number of changes found; the output's reported queue (ms).
 // Exits 1 when fewer than half the changes could be placed.
-int MeasureTempoAtMonitor(const std::string& scratch);
+// The monitor is read in pieces of `pieceFrames` (TimingPieceFrames).
+int MeasureTempoAtMonitor(const std::string& scratch, int pieceFrames);
 
 }  // namespace bench

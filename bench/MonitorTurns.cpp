@@ -33,7 +33,6 @@ constexpr int kRate = 48000;
 // The monitor is read in 5 ms pieces, each stamped when it arrives: a turn is timed to the piece
 // that first carries it, so the figure errs long by up to one piece and the recorder's own
 // latency, the same for every stream measured.
-constexpr int kPieceFrames = kRate / 200;
 constexpr int kTurns = 12;
 const pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, kRate, 2};
 
@@ -46,10 +45,10 @@ std::int64_t NowNs() {
 // The sink's monitor, recorded from construction on into per-piece levels of each ear.
 class MonitorRecorder {
 public:
-    MonitorRecorder() {
+    explicit MonitorRecorder(int pieceFrames) : pieceFrames_(pieceFrames) {
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
-        attr.fragsize = kPieceFrames * 8;
+        attr.fragsize = std::uint32_t(pieceFrames_ * 8);
         int error = 0;
         simple_ = pa_simple_new(nullptr, "zumo-bench", PA_STREAM_RECORD, "bench.monitor", "monitor",
                                 &kSpec, nullptr, &attr, &error);
@@ -92,7 +91,7 @@ private:
         double level[2];
     };
     void Record() {
-        std::vector<float> samples(kPieceFrames * 2);
+        std::vector<float> samples(std::size_t(pieceFrames_) * 2);
         while (!stop_) {
             int error = 0;
             if (pa_simple_read(simple_, samples.data(), samples.size() * sizeof(float), &error) <
@@ -100,7 +99,7 @@ private:
                 return;
             }
             Piece piece{NowNs(), {0, 0}};
-            for (int frame = 0; frame < kPieceFrames; ++frame) {
+            for (int frame = 0; frame < pieceFrames_; ++frame) {
                 for (int ear = 0; ear < 2; ++ear) {
                     piece.level[ear] += double(samples[2 * frame + ear]) * samples[2 * frame + ear];
                 }
@@ -110,6 +109,7 @@ private:
         }
     }
 
+    int pieceFrames_;
     pa_simple* simple_ = nullptr;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
@@ -198,8 +198,8 @@ std::vector<double> TimeTurns(MonitorRecorder& monitor, Turn turn) {
 
 }  // namespace
 
-int MeasureTurnsAtMonitor() {
-    MonitorRecorder monitor;
+int MeasureTurnsAtMonitor(int pieceFrames) {
+    MonitorRecorder monitor(pieceFrames);
     std::vector<double> check;
     std::vector<double> reported;
     {

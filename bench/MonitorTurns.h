@@ -8,6 +8,7 @@ namespace bench {
 // they must come out near the queue the server reports), then 12 turns of the engine's tune from
 // fully left to fully right and back. Prints: check median, worst, reported latency; engine
 // median, worst, the output's reported queue (ms). Exits 1 when the monitor cannot be recorded.
-int MeasureTurnsAtMonitor();
+// The monitor is read in pieces of `pieceFrames` (TimingPieceFrames).
+int MeasureTurnsAtMonitor(int pieceFrames);
 
 }  // namespace bench

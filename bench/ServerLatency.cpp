@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +22,7 @@
 
 #include "AudioMeasures.h"
 #include "MonitorGaps.h"
+#include "MonitorRecording.h"
 #include "MonitorTempo.h"
 #include "MonitorTurns.h"
 
@@ -77,10 +81,31 @@ public:
     bool Answers() const { return Pactl("info").find("Default Sink: bench") != std::string::npos; }
     // The server's own folder, removed with it: room for the files a measurement writes.
     const std::string& Folder() const { return folder_; }
-    // Another null sink beside the default one, which stays the default.
-    void LoadSink(const std::string& name) {
-        Pactl("load-module module-null-sink sink_name=" + name + " rate=48000");
-        WaitFor([&] { return Pactl("list short sinks").find(name) != std::string::npos; });
+    // The graph's cycle in frames now (the median over a second and a half of PipeWire's own
+    // profiler, which reports each cycle's length); 0 for PulseAudio, which has no graph.
+    int GraphQuantum() const {
+        if (busAddress_.empty()) {
+            return 0;
+        }
+        const std::string log = folder_ + "/profile.log";
+        std::filesystem::remove(log);
+        // It writes its plotting scripts beside itself: in the server's folder.
+        Shell("cd '" + folder_ + "' && XDG_RUNTIME_DIR='" + folder_ +
+              "' timeout 1.5 pw-profiler -o '" + log + "' >/dev/null 2>&1");
+        std::vector<double> periods;
+        std::ifstream lines(log);
+        // Per cycle: the time since the last, the time it took, the delay, its length in µs.
+        for (double since, took, delay, lengthUs; lines >> since >> took >> delay >> lengthUs;
+             lines.ignore(1 << 20, '\n')) {
+            if (lengthUs > 0) {
+                periods.push_back(lengthUs);
+            }
+        }
+        if (periods.empty()) {
+            return -1;
+        }
+        std::sort(periods.begin(), periods.end());
+        return int(std::lround(periods[periods.size() / 2] * 48000 / 1e6));
     }
 
 private:
@@ -113,6 +138,11 @@ private:
     static void WaitFor(Condition condition) {
         for (int tries = 0; tries < 100 && !condition(); ++tries) {
             std::this_thread::sleep_for(100ms);
+        }
+    }
+    static void Shell(const std::string& command) {
+        if (std::system(command.c_str()) != 0) {
+            // The profiler ended by its timeout: what it logged is read all the same.
         }
     }
     // pactl's output, empty when it failed.
@@ -149,7 +179,7 @@ int MeasureServerTurns(const std::string& kind) {
         std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
         return 1;
     }
-    return MeasureTurnsAtMonitor();
+    return MeasureTurnsAtMonitor(TimingPieceFrames(kind));
 }
 
 int MeasureServerTempo(const std::string& kind) {
@@ -158,7 +188,7 @@ int MeasureServerTempo(const std::string& kind) {
         std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
         return 1;
     }
-    return MeasureTempoAtMonitor(server.Folder() + "/tune");
+    return MeasureTempoAtMonitor(server.Folder() + "/tune", TimingPieceFrames(kind));
 }
 
 int MeasureServerGaps(const std::string& kind, double seconds) {
@@ -167,8 +197,8 @@ int MeasureServerGaps(const std::string& kind, double seconds) {
         std::fprintf(stderr, "bench: no %s server could be started\n", kind.c_str());
         return 1;
     }
-    server.LoadSink("reference");
-    return MeasureGapsBesideReference(seconds, server.Folder() + "/tone");
+    return MeasureGapsAfterReference(seconds, server.Folder() + "/tone",
+                                     [&server] { return server.GraphQuantum(); });
 }
 
 }  // namespace bench

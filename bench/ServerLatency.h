@@ -14,8 +14,8 @@ int MeasureServerTurns(const std::string& kind);
 // The same server, then changes of tempo timed to its sink's monitor as MeasureTempoAtMonitor
 // does.
 int MeasureServerTempo(const std::string& kind);
-// The same server with a second null sink, then the gaps of `seconds` of the tune beside
-// paplay's as MeasureGapsBesideReference counts them.
+// The same server, then the gaps of `seconds` of paplay alone and of the tune after it, with the
+// graph's cycle under each, as MeasureGapsAfterReference counts them.
 int MeasureServerGaps(const std::string& kind, double seconds);
 
 }  // namespace bench

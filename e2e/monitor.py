@@ -23,14 +23,16 @@ PIECE_BYTES = PIECE_FRAMES * 8
 
 
 class Piece:
-    """One 5 ms piece: when it arrived, and its energy in each ear (sum of squared samples)."""
+    """One 5 ms piece: when it arrived, its energy in each ear (sum of squared samples), and the
+    energy of both ears in each of its milliseconds (for onsets)."""
 
-    __slots__ = ("arrived", "left", "right")
+    __slots__ = ("arrived", "left", "right", "milliseconds")
 
-    def __init__(self, arrived, left, right):
+    def __init__(self, arrived, left, right, milliseconds=()):
         self.arrived = arrived
         self.left = left
         self.right = right
+        self.milliseconds = milliseconds
 
     def pan(self, floor=1e-9):
         """(right − left) / (right + left) energy: −1 fully left, 1 fully right, None when silent."""
@@ -41,12 +43,15 @@ class Piece:
 
 
 class MonitorPieces:
-    """parec on the sink's monitor, cut into stamped pieces from its start on."""
+    """parec on the sink's monitor, cut into stamped pieces from its start on. It asks for the
+    server's timing latency (5 ms through PulseAudio; through PipeWire 512 frames, the shortest
+    that leaves the stream its own cycle), so pieces may arrive a few at once, stamped alike."""
 
     def __init__(self, server, sink):
         self.process = subprocess.Popen(
             ["parec", "-d", sink + ".monitor", "--property=node.dont-reconnect=true",
-             "--latency-msec=5", "--format=float32le", "--rate=%d" % RATE, "--channels=2",
+             "--latency=%d" % (server.TIMING_LATENCY_FRAMES * 8), "--format=float32le",
+             "--rate=%d" % RATE, "--channels=2",
              "--raw"],
             env=server.client_env(), stdout=subprocess.PIPE, stderr=server.log, bufsize=0,
             start_new_session=True)
@@ -78,7 +83,11 @@ class MonitorPieces:
             for start in range(0, len(samples), 2 * PIECE_FRAMES):
                 left = samples[start:start + 2 * PIECE_FRAMES:2]
                 right = samples[start + 1:start + 2 * PIECE_FRAMES:2]
-                new.append(Piece(arrived, sum(v * v for v in left), sum(v * v for v in right)))
+                both = samples[start:start + 2 * PIECE_FRAMES]
+                milliseconds = tuple(sum(v * v for v in both[ms:ms + 2 * RATE // 1000])
+                                     for ms in range(0, 2 * PIECE_FRAMES, 2 * RATE // 1000))
+                new.append(Piece(arrived, sum(v * v for v in left), sum(v * v for v in right),
+                                 milliseconds))
             with self._lock:
                 self._pieces.extend(new)
 

@@ -14,21 +14,25 @@ from capture import RATE, Capture, peak
 from harness import Timeout, stop_process, wait_until
 
 SINK = "zumo"
+# A recorder's latency that leaves the graph's cycle to the clients it measures.
+LONG_LATENCY_MSEC = 100
 
 
 class Recording:
     """parec on the sink's monitor, writing into a file from its start on."""
 
-    def __init__(self, server, path, sink=SINK):
+    def __init__(self, server, path, sink=SINK, latency_msec=10):
         self.capture = Capture(path)
         self.path = path
         self._file = open(path, "wb")
         # Without a small latency parec hands data over in two-second lumps. PipeWire's session
         # manager moves a recording to the new default's monitor when the default output
         # changes, unless it is told not to reconnect it (PulseAudio ignores the property).
+        # Through PipeWire a recorder's latency is also a cycle the graph must not exceed: a
+        # measure of what a client does to the graph records with a long one (LONG_LATENCY_MSEC).
         self.process = subprocess.Popen(
             ["parec", "-d", sink + ".monitor", "--property=node.dont-reconnect=true",
-             "--latency-msec=10", "--format=float32le",
+             "--latency-msec=%d" % latency_msec, "--format=float32le",
              "--rate=%d" % RATE, "--channels=2"],
             env=server.client_env(), stdout=self._file, stderr=server.log, start_new_session=True)
 
@@ -146,11 +150,19 @@ class PulseServer:
             raise AssertionError("pactl %s failed: %s" % (" ".join(args), result.stderr))
         return result
 
-    def record(self, sink=SINK):
+    def record(self, sink=SINK, latency_msec=10):
         recording = Recording(self, os.path.join(self.folder, "sink-%d.raw" % len(self.recordings)),
-                              sink)
+                              sink, latency_msec)
         self.recordings.append(recording)
         return recording
+
+    # The shortest latency a timing recorder may ask for without changing how the server plays:
+    # PulseAudio keeps each stream's own (5 ms).
+    TIMING_LATENCY_FRAMES = 240
+
+    def graph_quantum(self):
+        """The graph's cycle in frames while it plays; None where there is no graph."""
+        return None
 
     def sink_inputs(self):
         """Names of the streams playing into the server."""
@@ -200,6 +212,10 @@ class PipeWireServer(PulseServer):
     bus, with a null sink loaded through that interface as a desktop's own would be."""
 
     PROGRAMS = ("pipewire", "wireplumber", "pipewire-pulse")
+    # No graph cycle is longer than the shortest latency a client asks for, rounded down to a
+    # power of two: 512 frames leaves a stream its own 512-frame cycle and hands the recorder
+    # every cycle, where 5 ms (240 frames) would run every client at 256.
+    TIMING_LATENCY_FRAMES = 512
 
     def __init__(self, folder, log, bus_address):
         super().__init__(folder, log)
@@ -237,6 +253,29 @@ class PipeWireServer(PulseServer):
             if process.poll() is not None:
                 raise AssertionError("%s ended (exit %s)" % (process.args[0], process.returncode))
         return os.path.exists(self.socket) and self.pactl("info", check=False).returncode == 0
+
+    def graph_quantum(self, seconds=1.5):
+        """The median length of the graph's cycles over `seconds`, in frames, as PipeWire's own
+        profiler reports each cycle (its fourth column, in microseconds)."""
+        log = os.path.join(self.folder, "profile.log")
+        if os.path.exists(log):
+            os.unlink(log)
+        # It writes its plotting scripts beside itself: in the test's folder, not the sources.
+        profiler = subprocess.Popen(["pw-profiler", "-o", log], env=self.server_env(),
+                                    cwd=self.folder, stdout=subprocess.DEVNULL, stderr=self.log,
+                                    start_new_session=True)
+        time.sleep(seconds)
+        stop_process(profiler)
+        periods = []
+        with open(log) as lines:
+            for line in lines:
+                fields = line.split("\t")
+                if len(fields) > 3 and fields[3].strip().isdigit() and int(fields[3]) > 0:
+                    periods.append(int(fields[3]))
+        if not periods:
+            return None
+        periods.sort()
+        return round(periods[len(periods) // 2] * RATE / 1e6)
 
     def kill(self):
         for process in self.processes:

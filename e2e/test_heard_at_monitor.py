@@ -1,4 +1,4 @@
-# A turn and a shot pressed through X are heard at the sound server's sink soon after the key.
+# A turn, a shot and a step's change of tempo pressed through X are heard at the sound server's sink soon after the key.
 """The game plays through the test's own server; the sink's monitor is read in 5 ms pieces
 stamped on arrival (monitor.MonitorPieces) and keys are pressed through XTEST at a known moment.
 Each figure runs from the key press to the first piece that carries the change, so it holds the
@@ -6,16 +6,24 @@ X path, the window, the engine, the server's queue and the recorder's own few mi
 
 The bound is the median over several changes: a queue that a change has to wait behind (100 ms
 or more) puts the median far beyond it, while a loaded machine's stall delays a change or two and
-shows in the worst, which is reported."""
+shows in the worst, which is reported.
 
+A step's change of tempo is placed by the onsets of a tune of regular clicks that the test puts in
+the game's working directory (the game plays a back.mid found there). Splices are heard as
+clicks: the monitor's sharp steps are counted while turns come every 120-200 ms with one CPU
+busy, against the tune alone in the same run."""
+
+import os
+import random
+import subprocess
 import sys
 import time
 
 import grid
 from game_play import GamePlay
-from harness import wait_until
+from harness import PYTHON, stop_process, wait_until
 from monitor import MonitorPieces, XTestKeys, first_of_run, median, pan_of_balance
-from sound_server import SINK
+from sound_server import LONG_LATENCY_MSEC, SINK
 from test_sound_server import ServerTestCase
 
 TURNS = 10
@@ -28,6 +36,16 @@ MEDIAN_BOUND_MS = 60.0
 JUDGED = 1.0
 # sinezumo.wav, the effect of a shot that misses, and a little for the quiet ear to fall silent.
 EFFECT_SECONDS = 0.9
+TEMPO_CHANGES = 10
+# A step's change of tempo is rendered again from the splice, as a turn is mixed again: the same
+# bound, loose enough for a loaded machine (the figures printed are the measure).
+TEMPO_MEDIAN_BOUND_MS = 90.0
+# The clicks of the regular tune: an eighth note at 100 beats a minute, 300 ms apart at rate 1.
+CLICK_APART_SECONDS = 0.3
+# Seconds of rapid turns, and of the tune alone, whose clicks are counted.
+CLICK_SECONDS = float(os.environ.get("ZUMO_E2E_CLICK_SECONDS", "10"))
+# Spare clicks allowed over the tune alone's, for a loaded machine's missed cycles.
+SPARE_CLICKS = 2
 
 
 def report(text):
@@ -39,13 +57,98 @@ def figures(latencies):
         median(latencies), max(latencies), " ".join("%.1f" % value for value in latencies))
 
 
+def regular_clicks_midi():
+    """A standard MIDI file of one track: 64 claves on the drum channel an eighth note apart at
+    100 beats a minute, the track ending an interval after the last so the loop keeps the grid."""
+    def number(value, count):
+        return value.to_bytes(count, "big")
+
+    def delta(ticks):
+        groups = [ticks & 0x7f]
+        while ticks > 127:
+            ticks >>= 7
+            groups.append(0x80 | (ticks & 0x7f))
+        return bytes(reversed(groups))
+
+    apart = 240
+    track = delta(0) + b"\xff\x51\x03" + number(600000, 3)
+    for note in range(64):
+        track += delta(0 if note == 0 else apart - 30) + bytes([0x99, 75, 127])
+        track += delta(30) + bytes([0x89, 75, 0])
+    track += delta(apart - 30) + b"\xff\x2f\x00"
+    return (b"MThd" + number(6, 4) + number(0, 2) + number(1, 2) + number(480, 2) +
+            b"MTrk" + number(len(track), 4) + track)
+
+
+def onsets(pieces):
+    """The milliseconds (counted from the first piece) in which a click starts: eight times the
+    energy of the millisecond 3 ms before, well above the tail of the last click, 20 ms at least
+    after it."""
+    energies = [energy for piece in pieces for energy in piece.milliseconds]
+    loudest = max(energies, default=0.0)
+    found = []
+    for index in range(3, len(energies)):
+        if (energies[index] > 8 * energies[index - 3] and energies[index] > loudest / 100
+                and (not found or index - found[-1] >= 20)):
+            found.append(index)
+    return found
+
+
+def change_at(found, first_after, old_apart, new_apart):
+    """At which millisecond the tempo changed, from the onsets around it, or None. The first note
+    after the key that breaks the old spacing straddles the change: the tune's position is
+    continuous, so it came old spacing x (part before) + new spacing x (part after) after the last
+    note at the old tempo. The new tempo is asked of the notes soon after."""
+    def near(apart, expected):
+        return 0.8 * expected < apart < 1.2 * expected
+
+    k = 1
+    while k < len(found) and found[k] < first_after:
+        k += 1
+    while k < len(found) and near(found[k] - found[k - 1], old_apart):
+        k += 1
+    if k + 2 >= len(found) or k < 2 or not near(found[k - 1] - found[k - 2], old_apart):
+        return None
+    if not any(near(found[j] - found[j - 1], new_apart) and near(found[j + 1] - found[j], new_apart)
+               for j in range(k + 1, min(len(found) - 1, k + 5))):
+        return None
+    across = found[k] - found[k - 1]
+    before = (across - new_apart) / (1 - new_apart / old_apart)
+    return found[k - 1] + min(max(before, 0.0), across)
+
+
+def sharp_steps(samples, window=480, factor=12.0, floor=0.02):
+    """Samples where the waveform steps far more sharply than around it: a splice that does not
+    join, heard as a click. The second difference against its own RMS over the window around
+    it; one count for each 5 ms. The edges of a run of exact silence are left out: that is a gap,
+    which the gap scenarios count."""
+    count, last = 0, -window
+    seconds = [samples[i] - 2 * samples[i - 1] + samples[i - 2] for i in range(2, len(samples))]
+    for start in range(0, len(seconds) - window, window):
+        block = seconds[start:start + window]
+        rms = (sum(value * value for value in block) / window) ** 0.5
+        for offset, value in enumerate(block):
+            at = start + offset
+            if (abs(value) > max(factor * rms, floor) and at - last > 240
+                    and 0.0 not in samples[max(0, at - 2):at + 5]):
+                count += 1
+                last = at
+    return count
+
+
 class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
 
-    def play_heard(self):
-        """The game through the server, a round started and its tune heard at the monitor;
-        returns the game, the monitor, the keys and the shown position."""
+    def play_heard(self, tune=None):
+        """The game through the server, a round started and its tune (the game's own, or the
+        given MIDI file's bytes put in its working directory) heard at the monitor; returns the
+        game, the monitor, the keys and the shown position."""
         self.server.start()
-        game = self.start_game(**self.server_environment())
+        cwd = os.path.join(self.folder, "cwd")
+        if tune is not None:
+            os.makedirs(cwd, exist_ok=True)
+            with open(os.path.join(cwd, "back.mid"), "wb") as file:
+                file.write(tune)
+        game = self.start_game(cwd=cwd, **self.server_environment())
         monitor = MonitorPieces(self.server, SINK)
         self.addCleanup(monitor.stop)
         keys = XTestKeys(self.desktop.display)
@@ -134,6 +237,81 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                              "%s: shots heard %s" % (server_name, figures(latencies)))
 
 
+    def tempo_heard(self, server_name):
+        game, monitor, keys, position = self.play_heard(regular_clicks_midi())
+        # Down the column two to the left: ↑ brings the target a row nearer each time, then
+        # past the player's row and away, and wraps; the rates along it differ by a quarter at
+        # least between neighbours but at the far ends (1.0 and 1.2), which are not timed.
+        position = self.walk_to(game, position, (2, 0))
+        latencies = []
+        unplaced = 0
+        while len(latencies) < TEMPO_CHANGES:
+            target = grid.MOVES["Up"](*position)
+            old_rate, new_rate = grid.rate(position), grid.rate(target)
+            time.sleep(3 * CLICK_APART_SECONDS / old_rate + 0.037 * len(latencies))
+            pressed_at = keys.press("Up")
+            wait_until(lambda: self.position(game) == target, 5,
+                       "Up to move the target from %s to %s" % (position, target))
+            position = target
+            if max(old_rate, new_rate) / min(old_rate, new_rate) < 1.25:
+                continue
+            time.sleep(5 * CLICK_APART_SECONDS / new_rate + 0.3)
+            pieces = monitor.pieces(after=pressed_at - 1.0)
+            per_piece = len(pieces[0].milliseconds)
+            first_after = per_piece * next(index for index, piece in enumerate(pieces)
+                                           if piece.arrived > pressed_at)
+            ms_apart = CLICK_APART_SECONDS * 1000
+            found = change_at(onsets(pieces), first_after, ms_apart / old_rate,
+                              ms_apart / new_rate)
+            if found is None:
+                # A graph's missed cycle among the notes around the change hides its place.
+                unplaced += 1
+                self.assertLessEqual(unplaced, TEMPO_CHANGES // 2, "%s: %d changes of tempo not "
+                                     "placed at the monitor" % (server_name, unplaced))
+                continue
+            latencies.append((pieces[int(found) // per_piece].arrived - pressed_at) * 1000)
+        report("%s: a step's change of tempo heard at the monitor, %d steps from the X key press "
+               "(%d more not placed): %s" % (server_name, TEMPO_CHANGES, unplaced,
+                                             figures(latencies)))
+        self.assertLessEqual(median(latencies), TEMPO_MEDIAN_BOUND_MS,
+                             "%s: changes of tempo heard %s" % (server_name, figures(latencies)))
+
+    def clicks_heard(self, server_name):
+        game, monitor, keys, position = self.play_heard()
+        recording = self.server.record(latency_msec=LONG_LATENCY_MSEC)
+        busy = subprocess.Popen([PYTHON, "-c", "while True: pass"], start_new_session=True)
+        self.addCleanup(stop_process, busy)
+        time.sleep(1.0)
+
+        def steps_over(seconds, during):
+            start = recording.frames()
+            during(seconds)
+            count = int(seconds * 48000)
+            wait_until(lambda: recording.frames() >= start + count, seconds + 10, "the recording")
+            left, right = recording.capture.read(start, count)
+            return sharp_steps(left) + sharp_steps(right)
+
+        alone = steps_over(CLICK_SECONDS, time.sleep)
+
+        def turn_rapidly(seconds):
+            end = time.monotonic() + seconds
+            turns = 0
+            while time.monotonic() < end:
+                keys.press(random.choice(("Left", "Right")), hold=0.03)
+                turns += 1
+                time.sleep(random.uniform(0.09, 0.17))
+            self.turns = turns
+
+        turned = steps_over(CLICK_SECONDS, turn_rapidly)
+        stop_process(busy)
+        report("%s, one CPU busy, %.0f s: %d sharp steps during %d turns 120-200 ms apart; "
+               "%d with the tune alone just before" % (server_name, CLICK_SECONDS, turned,
+                                                        self.turns, alone))
+        self.assertLessEqual(turned, alone + SPARE_CLICKS,
+                             "%s: clicks during turns %d against %d alone"
+                             % (server_name, turned, alone))
+
+
 class HeardAtMonitorTest(HeardAtMonitorTestCase):
 
     def test_pulseaudio_turn_heard_soon_after_the_key(self):
@@ -157,3 +335,24 @@ class HeardAtMonitorTest(HeardAtMonitorTestCase):
         # 60 ms of Space, in the median of eight shots.
         self.use_pipewire()
         self.shots_heard("PipeWire")
+
+    def test_pulseaudio_tempo_heard_soon_after_the_key(self):
+        # Through PulseAudio a step's change of tempo reaches the sink soon after the key, in
+        # the median of ten steps.
+        self.tempo_heard("PulseAudio")
+
+    def test_pipewire_tempo_heard_soon_after_the_key(self):
+        # Through PipeWire a step's change of tempo reaches the sink soon after the key, in the
+        # median of ten steps.
+        self.use_pipewire()
+        self.tempo_heard("PipeWire")
+
+    def test_pulseaudio_turns_do_not_click(self):
+        # Through PulseAudio rapid turns under load splice the queue without clicks: no more
+        # sharp steps than the tune alone has.
+        self.clicks_heard("PulseAudio")
+
+    def test_pipewire_turns_do_not_click(self):
+        # Through PipeWire rapid turns under load splice the queue without clicks.
+        self.use_pipewire()
+        self.clicks_heard("PipeWire")

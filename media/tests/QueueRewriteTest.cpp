@@ -1,5 +1,6 @@
-// The mixer's rewrite of a long queued stretch: what a turn, an effect, a Stop or a Run changes
-// is rendered again from a few milliseconds after the ear, not left to the end of the queue.
+// The mixer's rewrite of a long queued stretch: what a turn, an effect, a Stop, a Run or a change
+// of tempo changes is rendered again from a few milliseconds after the ear, not left to the end
+// of the queue.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,6 +21,25 @@ constexpr int kRampFrames = 240;
 
 std::vector<float> Frames(const std::vector<float>& stereo, int from, int to) {
     return {stereo.begin() + 2 * from, stereo.begin() + 2 * to};
+}
+
+// Where the test tune's notes begin, to 5 ms: a window three times as loud as the one two
+// before, 50 ms or more after the last onset.
+constexpr int kOnsetWindow = kRate / 200;
+std::vector<int> NoteOnsets(const std::vector<float>& stereo) {
+    std::vector<double> levels;
+    for (int at = 0; at + kOnsetWindow <= int(stereo.size() / 2); at += kOnsetWindow) {
+        levels.push_back(ChannelRms(Frames(stereo, at, at + kOnsetWindow), 0));
+    }
+    std::vector<int> onsets;
+    for (std::size_t window = 2; window < levels.size(); ++window) {
+        const int at = int(window) * kOnsetWindow;
+        if (levels[window] > 3 * levels[window - 2] && levels[window] > 0.005 &&
+            (onsets.empty() || at - onsets.back() > kRate / 20)) {
+            onsets.push_back(at);
+        }
+    }
+    return onsets;
 }
 
 class QueueRewriteTest : public ::testing::Test {
@@ -103,11 +123,59 @@ TEST_F(QueueRewriteTest, ANewerEffectCutsOffAQueuedOneAtTheMargin) {
     EXPECT_GT(ChannelRms(Frames(again, 200, kRate / 50), 1), 0.01);
 }
 
-// A change of rate alone waits for the queue: the synthesiser cannot render the past again.
-TEST_F(QueueRewriteTest, ARateChangeIsNoCauseForARewrite) {
+// A step's change of tempo is rendered again from the margin: the tune (a note each second at
+// rate 1) stands half-way between two notes, so at rate 6 its next note comes 80 ms later,
+// inside the rewritten stretch, where at rate 1 it would come half a second later.
+TEST_F(QueueRewriteTest, ATempoChangeIsRenderedAgainFromTheMargin) {
+    movie.SetBalance(0);
+    movie.Run();
+    pulled.output->Pull(kRate / 2);
+    const std::vector<float> queued = pulled.output->Pull(kQueuedFrames);
+    movie.SetRate(6.0);
+    const std::vector<float> again = RenderQueueAgain();
+    const int frames = int(again.size() / 2);
+    const int offset = kQueuedFrames - frames;
+    // From 90 ms on, the note at rate 6; nothing before it but the old note's fading tail.
+    const std::vector<float> wasThere =
+        Frames(queued, offset + frames - kRate / 200, kQueuedFrames);
+    const std::vector<float> isNow = Frames(again, frames - kRate / 200, frames);
+    EXPECT_GT(ChannelRms(isNow, 0), 10 * ChannelRms(wasThere, 0) + 0.001);
+    EXPECT_LT(ChannelRms(Frames(again, kRate / 100, kRate / 20), 0), ChannelRms(isNow, 0) / 10);
+    EXPECT_FALSE(pulled.output->UrgentRequestWaiting()) << "the tempo was taken by the rewrite";
+
+    // And the tune plays on at rate 6: its next note a sixth of a second after that one.
+    const std::vector<int> onsets = NoteOnsets(pulled.output->Pull(kRate / 2));
+    ASSERT_GE(onsets.size(), 2u);
+    EXPECT_NEAR(onsets[1] - onsets[0], kRate / 6, kOnsetWindow);
+}
+
+// A request published after the backend looked for one and before it renders is not taken by
+// that block, which would put it at the end of the queue: the next look finds it and the rewrite
+// takes it.
+TEST_F(QueueRewriteTest, ARequestBetweenTheLookAndTheBlockWaitsForTheNextLook) {
     PlayLeftAndQueue();
-    movie.SetRate(2.0);
     EXPECT_FALSE(pulled.output->UrgentRequestWaiting());
+    movie.SetBalance(10000);
+    const std::vector<float> block = pulled.output->Pull(stream::kDeviceBlockFrames);
+    EXPECT_EQ(ChannelRms(block, 1), 0.0) << "the block after the look is still fully left";
+    const std::vector<float> again = RenderQueueAgain();
+    EXPECT_GT(ChannelRms(Frames(again, kRampFrames, int(again.size() / 2)), 1), 0.001);
+}
+
+// An effect that started within the queued stretch and was not heard yet is not dropped unheard
+// by a newer one: it starts at the margin and fades out under the newer one there.
+TEST_F(QueueRewriteTest, AQueuedEffectFadesAtTheMarginUnderANewerOne) {
+    movie.Stop();
+    WriteSineWave(directory.Path() / "silent.wav", 1000.0, 0.05, kRate, 0.0);
+    const AudioEngine::Effect silent = *pulled.engine->LoadEffect(directory.Path() / "silent.wav");
+    pulled.output->Pull(kQueuedFrames - stream::kDeviceBlockFrames);
+    pulled.engine->PlayEffect(beep, false);
+    pulled.output->Pull(stream::kDeviceBlockFrames);
+    pulled.engine->PlayEffect(silent, false);
+    const std::vector<float> again = RenderQueueAgain();
+    // The beep fades over the first 3 ms; the newer effect is silence.
+    EXPECT_GT(ChannelRms(Frames(again, 0, 100), 0), 0.01);
+    EXPECT_TRUE(IsDigitalSilence(Frames(again, 200, int(again.size() / 2))));
 }
 
 }  // namespace

@@ -58,7 +58,9 @@
 //          Render, the effect, the volume;
 //          for the server's stream also Mixer::UrgentRequestWaiting and RenderAgain, which mix
 //          the stretch the server still holds again from the block after its read position
-//          (the tune kept from its first rendering, or rendered anew after a Run).
+//          (the tune kept from its first rendering, or rendered anew after a Run or, with the
+//          synthesiser gone back to that block, TuneSynth::ReturnTo, after a change of tempo),
+//          and the next Render, which applies what the last look saw.
 //   calls: nothing of the window's; FluidSynth's log only counts there.
 //   locks: none of ours (libpulse holds its own mainloop lock around its callbacks, which the
 //          output thread takes only for a moment). It takes the latest requests (transport,

@@ -67,23 +67,42 @@ void EffectTrack::MarkDone(std::uint64_t generation) {
     }
 }
 
-void EffectTrack::StartRequested() {
-    const std::uint64_t request = request_.load(std::memory_order_acquire);
+const std::vector<float>* EffectTrack::EffectOf(std::uint64_t request) const {
+    const std::size_t index = request & kIndexMask;
+    return index < effectCount_.load(std::memory_order_acquire) ? effects_[index].get() : nullptr;
+}
+
+void EffectTrack::FadeOutPlaying() {
+    if (playing_.samples == nullptr) {
+        return;
+    }
+    // A free place, else the fade nearest its end gives its place up.
+    Fade* place = &fades_[0];
+    for (Fade& fade : fades_) {
+        if (fade.voice.samples == nullptr) {
+            place = &fade;
+            break;
+        }
+        if (fade.framesLeft < place->framesLeft) {
+            place = &fade;
+        }
+    }
+    *place = Fade{playing_, fadeFrames_};
+    playing_ = Voice{};
+}
+
+void EffectTrack::StartRequested(std::uint64_t request) {
     if (request == startedRequest_) {
         return;
     }
     startedRequest_ = request;
     const std::uint64_t generation = request >> kIndexBits;
     // Cutting the old effect off dead would click: it fades out under the new one.
-    if (playing_.samples != nullptr) {
-        fading_ = playing_;
-        fadeFramesLeft_ = fadeFrames_;
-    }
-    const std::size_t index = request & kIndexMask;
-    const bool known = index < effectCount_.load(std::memory_order_acquire);
-    playing_ = Voice{known ? effects_[index].get() : nullptr, 0};
+    FadeOutPlaying();
+    const std::vector<float>* effect = EffectOf(request);
+    playing_ = Voice{effect, 0};
     playingGeneration_ = generation;
-    if (!known) {
+    if (effect == nullptr) {
         MarkDone(generation);  // nothing to play: its waiter goes at once
     }
     // Everyone waiting on an older effect is released as the new one starts.
@@ -94,8 +113,17 @@ void EffectTrack::RestorePlayback(const Playback& playback) {
     startedRequest_ = playback.startedRequest;
     playingGeneration_ = playback.playingGeneration;
     playing_ = playback.playing;
-    fading_ = playback.fading;
-    fadeFramesLeft_ = playback.fadeFramesLeft;
+    fades_ = playback.fades;
+}
+
+void EffectTrack::ResumeQueued(const Playback& replaced, std::uint64_t request) {
+    if (replaced.startedRequest == startedRequest_ || request == replaced.startedRequest) {
+        return;  // none started within the stretch, or the newest is that one and starts anyway
+    }
+    FadeOutPlaying();
+    startedRequest_ = replaced.startedRequest;
+    playingGeneration_ = replaced.startedRequest >> kIndexBits;
+    playing_ = Voice{EffectOf(replaced.startedRequest), 0};
 }
 
 bool EffectTrack::MixVoice(Voice& voice, float* stereo, int frames, float startGain,
@@ -112,14 +140,17 @@ bool EffectTrack::MixVoice(Voice& voice, float* stereo, int frames, float startG
 }
 
 void EffectTrack::MixPlaying(float* stereo, int frames) {
-    if (fading_.samples != nullptr) {
-        const int fadeNow = std::min(frames, fadeFramesLeft_);
-        const float step = -1.0f / static_cast<float>(fadeFrames_);
-        const float startGain = static_cast<float>(fadeFramesLeft_) / fadeFrames_;
-        const bool ended = MixVoice(fading_, stereo, fadeNow, startGain, step);
-        fadeFramesLeft_ -= fadeNow;
-        if (ended || fadeFramesLeft_ == 0) {
-            fading_ = Voice{};
+    const float step = -1.0f / static_cast<float>(fadeFrames_);
+    for (Fade& fade : fades_) {
+        if (fade.voice.samples == nullptr) {
+            continue;
+        }
+        const int fadeNow = std::min(frames, fade.framesLeft);
+        const float startGain = static_cast<float>(fade.framesLeft) / fadeFrames_;
+        const bool ended = MixVoice(fade.voice, stereo, fadeNow, startGain, step);
+        fade.framesLeft -= fadeNow;
+        if (ended || fade.framesLeft == 0) {
+            fade = Fade{};
         }
     }
     if (playing_.samples != nullptr && MixVoice(playing_, stereo, frames, 1.0f, 0.0f)) {

@@ -41,12 +41,13 @@ public:
     // Audio thread: starts the newest request, then adds the effects, centred, to interleaved
     // stereo frames.
     void MixInto(float* stereo, int frames) {
-        StartRequested();
+        StartRequested(Request());
         MixPlaying(stereo, frames);
     }
-    // Audio thread, in two steps, for a mixer that takes requests only at the start of the
-    // blocks it chooses: starts the newest request, if one has come.
-    void StartRequested();
+    // Audio thread, in steps, for a mixer that takes requests only at the start of the blocks it
+    // chooses, as it saw them: the newest request now, and its start, if it has not started.
+    std::uint64_t Request() const { return request_.load(std::memory_order_acquire); }
+    void StartRequested(std::uint64_t request);
     // Audio thread: adds what plays, without looking for a request.
     void MixPlaying(float* stereo, int frames);
 
@@ -54,27 +55,40 @@ public:
         const std::vector<float>* samples = nullptr;
         std::size_t position = 0;  // in samples, not frames
     };
+    // An effect cut off, fading out under the next. A few at once, so that effects cut off in
+    // quick succession each fade rather than the older one stopping dead, which would click.
+    struct Fade {
+        Voice voice;
+        int framesLeft = 0;
+    };
+    static constexpr std::size_t kFades = 3;
     // Audio thread: what plays and how far, kept so that a stretch can be mixed again from the
     // start of one of its blocks (the mixer's rewrite of what the server still holds).
     struct Playback {
         std::uint64_t startedRequest = 0;
         std::uint64_t playingGeneration = 0;
         Voice playing;
-        Voice fading;
-        int fadeFramesLeft = 0;
+        std::array<Fade, kFades> fades{};
     };
     Playback SavePlayback() const {
-        return {startedRequest_, playingGeneration_, playing_, fading_, fadeFramesLeft_};
+        return {startedRequest_, playingGeneration_, playing_, fades_};
     }
     void RestorePlayback(const Playback& playback);
+    // Audio thread, after RestorePlayback at a rewrite's first block: `replaced` is the playback
+    // at the end of the stretch the rewrite replaces. An effect that started within that stretch
+    // and was not heard yet starts again from there, when a newer request waits, so that the
+    // newer one fades it out at the rewrite's start instead of it vanishing unheard.
+    void ResumeQueued(const Playback& replaced, std::uint64_t request);
     // Audio thread: a play request has come that has not started yet.
-    bool RequestWaiting() const {
-        return request_.load(std::memory_order_acquire) != startedRequest_;
-    }
+    bool RequestWaiting(std::uint64_t request) const { return request != startedRequest_; }
     bool Playing() const { return playing_.samples != nullptr; }
 
 private:
     void MarkDone(std::uint64_t generation);
+    // The playing effect, if any, fades out from now on.
+    void FadeOutPlaying();
+    // The effect of a request word; null for an index never added.
+    const std::vector<float>* EffectOf(std::uint64_t request) const;
     // Mixes a voice at a gain sliding from startGain by gainStep each frame; returns true at its
     // end.
     static bool MixVoice(Voice& voice, float* stereo, int frames, float startGain, float gainStep);
@@ -91,8 +105,7 @@ private:
     std::uint64_t startedRequest_ = 0;
     std::uint64_t playingGeneration_ = 0;
     Voice playing_;
-    Voice fading_;
-    int fadeFramesLeft_ = 0;
+    std::array<Fade, kFades> fades_{};
 
     // Written by the audio thread only, read by the waiters.
     std::atomic<std::uint64_t> doneGeneration_{0};

@@ -86,22 +86,32 @@ void Mixer::InstallTune(std::unique_ptr<TuneSynth> tune) {
     publishedTune_.store(installedTune_.get(), std::memory_order_release);
 }
 
-void Mixer::ApplyRequests() {
+Mixer::SeenRequests Mixer::Look() {
+    return {requests_.Latest(), effects_.Request()};
+}
+
+Mixer::SeenRequests Mixer::TakeRequests() {
+    if (seenValid_) {
+        seenValid_ = false;
+        return seen_;
+    }
+    return Look();
+}
+
+SynthRequests Mixer::SynthFor(const TuneRequests& wanted) {
+    return {wanted.rate, wanted.oneEar ? SidePitch(wanted.balance) : 0};
+}
+
+void Mixer::ApplyRequests(const SeenRequests& seen) {
     // Nothing sounded up to this block: a new volume cannot click.
     const bool silentSoFar = !effects_.Playing() && !(tune_ != nullptr && (appliedTransport_ & 1u));
     // An effect starts with the requests too, at the start of a Render or a RenderAgain only: a
     // backend that looked for waiting requests just before a Render never has one start inside
     // it, at the end of the queue.
-    effects_.StartRequested();
-    const TuneRequests& wanted = requests_.Latest();
+    effects_.StartRequested(seen.effect);
+    const TuneRequests& wanted = seen.tune;
     if (tune_ == nullptr) {
         tune_ = publishedTune_.load(std::memory_order_acquire);
-        if (tune_ != nullptr) {
-            // A rate asked for before the tune existed is applied on its first block, and so
-            // is a pitch.
-            appliedRate_ = 0.0;
-            ApplySide(wanted);
-        }
     }
     // Without a tune the transport waits: a Run asked for before the tune arrived starts it.
     if (tune_ != nullptr && wanted.transport != appliedTransport_) {
@@ -113,9 +123,7 @@ void Mixer::ApplyRequests() {
             appliedBalance_ = wanted.balance;
             appliedOneEar_ = wanted.oneEar;
             gains_.JumpTo(wanted.oneEar ? 0 : wanted.balance);
-            ApplySide(wanted);
-            appliedRate_ = wanted.rate;
-            tune_->SetTempo(wanted.rate);
+            ApplySynth(SynthFor(wanted));
         } else {
             tune_->Stop();
         }
@@ -124,7 +132,6 @@ void Mixer::ApplyRequests() {
         appliedBalance_ = wanted.balance;
         appliedOneEar_ = wanted.oneEar;
         gains_.SetBalance(wanted.oneEar ? 0 : wanted.balance);
-        ApplySide(wanted);
     }
     if (wanted.volume != appliedVolume_) {
         appliedVolume_ = wanted.volume;
@@ -135,22 +142,25 @@ void Mixer::ApplyRequests() {
             volumeGain_.SetVolume(wanted.volume);
         }
     }
-    if (tune_ != nullptr && wanted.rate != appliedRate_) {
-        appliedRate_ = wanted.rate;
-        tune_->SetTempo(wanted.rate);
+    if (tune_ != nullptr && (!synthApplied_ || SynthFor(wanted) != appliedSynth_)) {
+        ApplySynth(SynthFor(wanted));
     }
 }
 
-void Mixer::ApplySide(const TuneRequests& wanted) {
-    const int cents = wanted.oneEar ? SidePitch(wanted.balance) : 0;
-    if (tune_ != nullptr && cents != appliedCents_) {
-        appliedCents_ = cents;
-        tune_->SetTransposition(cents);
+// The one place the synthesiser's settings are given to it: a new setting is a line here.
+void Mixer::ApplySynth(const SynthRequests& wanted) {
+    if (!synthApplied_ || wanted.tempo != appliedSynth_.tempo) {
+        tune_->SetTempo(wanted.tempo);
     }
+    if (!synthApplied_ || wanted.transpositionCents != appliedSynth_.transpositionCents) {
+        tune_->SetTransposition(wanted.transpositionCents);
+    }
+    appliedSynth_ = wanted;
+    synthApplied_ = true;
 }
 
 void Mixer::Render(float* stereo, int frames) {
-    ApplyRequests();
+    ApplyRequests(TakeRequests());
     for (int done = 0; done < frames; done += kBlockFrames) {
         const int block = std::min(kBlockFrames, frames - done);
         RenderBlock(stereo + std::size_t(done) * stream::kChannels, block, true);
@@ -159,37 +169,54 @@ void Mixer::Render(float* stereo, int frames) {
 }
 
 bool Mixer::UrgentRequestWaiting() {
-    const TuneRequests& wanted = requests_.Latest();
-    const bool transport = (tune_ != nullptr || HasTune()) && wanted.transport != appliedTransport_;
-    return transport || wanted.balance != appliedBalance_ || wanted.oneEar != appliedOneEar_ ||
-           wanted.volume != appliedVolume_ || effects_.RequestWaiting();
+    seen_ = Look();
+    seenValid_ = true;
+    const TuneRequests& wanted = seen_.tune;
+    const bool tune = tune_ != nullptr || HasTune();
+    const bool transport = tune && wanted.transport != appliedTransport_;
+    const bool synth = tune_ != nullptr && synthApplied_ && SynthFor(wanted) != appliedSynth_;
+    return transport || synth || wanted.balance != appliedBalance_ ||
+           wanted.oneEar != appliedOneEar_ || wanted.volume != appliedVolume_ ||
+           effects_.RequestWaiting(seen_.effect);
 }
 
 int Mixer::RenderAgain(float* stereo, int mostFrames) {
-    // A newer effect cuts off the one queued before it here, as it would at the end of the
-    // queue: a sequence of effects is heard whole because a waited one returns only once its end
-    // has been heard.
     std::int64_t start = 0;
     MixState state;
     if (!stretch_.BlockFrom(stretch_.End() - mostFrames, start, state)) {
         return 0;
     }
     const int frames = int(stretch_.End() - start);
+    const EffectTrack::Playback replaced = effects_.SavePlayback();
+    const SynthRequests renderedWith = appliedSynth_;
+    seen_ = Look();
+    seenValid_ = true;
+    const TuneRequests& wanted = seen_.tune;
     gains_ = state.gains;
     effects_.RestorePlayback(state.effects);
+    effects_.ResumeQueued(replaced, seen_.effect);
     appliedTransport_ = state.transport;
     appliedBalance_ = state.balance;
     volumeGain_ = state.volumeGain;
     appliedOneEar_ = state.oneEar;
     appliedVolume_ = state.volume;
-    ApplyRequests();
     // A Run restarts the tune: its first frames are rendered into the stretch, in place of what
-    // played before it.
-    const bool restarted = appliedTransport_ != state.transport && (appliedTransport_ & 1u) != 0;
+    // played before it. A change of the synthesiser, since the stretch's first block or now,
+    // renders the tune again from there; anything else mixes the tune kept from the first time.
+    const bool restarts = (tune_ != nullptr || HasTune()) && wanted.transport != state.transport &&
+                          (wanted.transport & 1u) != 0;
+    const bool synthChanged = renderedWith != state.synth || SynthFor(wanted) != state.synth;
+    const bool again = !restarts && state.hadTune && tune_ != nullptr && synthChanged;
+    if (again) {
+        tune_->ReturnTo(state.tune);
+        appliedSynth_ = state.synth;
+        synthApplied_ = false;
+    }
+    ApplyRequests(seen_);
     stretch_.RewindTo(start);
     for (int done = 0; done < frames; done += kBlockFrames) {
         const int block = std::min(kBlockFrames, frames - done);
-        RenderBlock(stereo + std::size_t(done) * stream::kChannels, block, restarted);
+        RenderBlock(stereo + std::size_t(done) * stream::kChannels, block, restarts || again);
     }
     Notify(frames);
     return frames;
@@ -197,8 +224,13 @@ int Mixer::RenderAgain(float* stereo, int mostFrames) {
 
 void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
     const std::int64_t start = stretch_.End();
-    stretch_.BeginBlock(MixState{gains_, effects_.SavePlayback(), appliedTransport_,
-                                 appliedBalance_, volumeGain_, appliedOneEar_, appliedVolume_});
+    MixState state{
+        gains_,         effects_.SavePlayback(), appliedTransport_, appliedBalance_,  volumeGain_,
+        appliedOneEar_, appliedVolume_,          appliedSynth_,     tune_ != nullptr, {}};
+    if (tune_ != nullptr) {
+        state.tune = tune_->Where();
+    }
+    stretch_.BeginBlock(state);
     const std::size_t samples = std::size_t(frames) * stream::kChannels;
     float mid[kBlockFrames];
     if (freshTune && tune_ != nullptr) {
@@ -226,7 +258,7 @@ void Mixer::RenderBlock(float* stereo, int frames, bool freshTune) {
 
 void Mixer::Notify(int frames) {
     if (MixerObserver* observer = observer_.load(std::memory_order_relaxed)) {
-        observer->BlockRendered(frames, appliedBalance_, appliedRate_);
+        observer->BlockRendered(frames, appliedBalance_, appliedSynth_.tempo);
     }
 }
 

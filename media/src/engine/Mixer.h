@@ -11,6 +11,7 @@
 #include "engine/LatestSnapshot.h"
 #include "engine/MixerObserver.h"
 #include "engine/RenderedStretch.h"
+#include "engine/SynthRequests.h"
 #include "engine/VolumeGain.h"
 #include "output/BlockSource.h"
 #include "synth/TuneSynth.h"
@@ -23,19 +24,25 @@ namespace media {
 // audio device: tests pull blocks directly.
 //
 // A backend whose sound server holds a long queue asks for the last stretch again when a turn,
-// an effect, a Stop or a Run waits (RenderAgain), and replaces what the server has not played
-// yet: the mixer keeps the tune of that stretch before its gains, and its own state at the start
-// of each block, and mixes it again from there. Only the tempo waits for the queue: the
-// synthesiser cannot go back.
+// an effect, a Stop, a Run, a change of volume or a change of the synthesiser (SynthRequests: the
+// tempo, the transposition) waits (RenderAgain), and replaces what the server has not played
+// yet: the mixer keeps the tune of that stretch before its gains, and its own state and the
+// synthesiser's position at the start of each block, and mixes it again from there; for a change
+// of the synthesiser it renders the tune again from there.
+//
+// Such a backend looks for waiting requests before each block (UrgentRequestWaiting): a Render
+// right after applies what that look saw, and no request published in between, which would
+// otherwise go at the end of the queue unrewritten; the next look sees it. So does the first
+// Render after a RenderAgain, which applies what the RenderAgain applied.
 //
 // For one ear both channels carry the mix at the centre's gains, and the balance is heard as the
-// tune's transposition instead (SidePitch); like the tempo it is the synthesiser's, heard from the
-// next block it renders.
+// tune's transposition instead (SidePitch); like the tempo it is the synthesiser's, and takes the
+// same road.
 class Mixer : public BlockSource {
 public:
-    // The blocks a stretch can be mixed again from: a rewrite begins at most this much after the
-    // point a backend asks for.
-    static constexpr int kBlockFrames = 64;
+    // The blocks a stretch can be mixed again from, the synthesiser's own steps: a rewrite
+    // begins at most this much after the point a backend asks for.
+    static constexpr int kBlockFrames = BlockSource::kStepFrames;
 
     Mixer();
 
@@ -78,8 +85,13 @@ private:
         bool oneEar = false;
         int volume = 0;
     };
+    // The requests as the audio thread last looked at them, the effect's with them.
+    struct SeenRequests {
+        TuneRequests tune;
+        std::uint64_t effect = 0;
+    };
 
-    // What a block's mix starts from, besides the tune.
+    // What a block's mix starts from: the mixer's state and where the synthesiser stood.
     struct MixState {
         BalanceGains gains{0};
         EffectTrack::Playback effects;
@@ -88,12 +100,20 @@ private:
         VolumeGain volumeGain{0};
         bool oneEar = false;
         int volume = 0;
+        SynthRequests synth;
+        bool hadTune = false;
+        TuneSynth::Position tune;
     };
 
     void Publish();
-    void ApplyRequests();
-    // The balance the gains take, and the tune's transposition, for the listening asked for.
-    void ApplySide(const TuneRequests& wanted);
+    // The requests a Render applies: those the last look saw, else the latest.
+    SeenRequests TakeRequests();
+    SeenRequests Look();
+    void ApplyRequests(const SeenRequests& seen);
+    // What the synthesiser is to be set to for these requests: the rate as its tempo, and for one
+    // ear the balance as its transposition.
+    static SynthRequests SynthFor(const TuneRequests& wanted);
+    void ApplySynth(const SynthRequests& wanted);
     // Renders one block, the tune from the synthesiser (fresh) or as kept from the first time.
     void RenderBlock(float* stereo, int frames, bool freshTune);
     void Notify(int frames);
@@ -112,10 +132,14 @@ private:
     TuneSynth* tune_ = nullptr;
     std::uint32_t appliedTransport_ = 0;
     int appliedBalance_ = 0;
-    double appliedRate_ = 1.0;
     bool appliedOneEar_ = false;
     int appliedVolume_ = 0;
-    int appliedCents_ = 0;
+    SynthRequests appliedSynth_;
+    // False until the tune has been given its settings: a tempo or a pitch asked for before the
+    // tune existed is applied on its first block.
+    bool synthApplied_ = false;
+    SeenRequests seen_;
+    bool seenValid_ = false;
     BalanceGains gains_;
     VolumeGain volumeGain_;
     EffectTrack effects_;

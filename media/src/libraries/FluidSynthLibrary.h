@@ -24,6 +24,11 @@
     X(fluid_synth_get_program, kRequired)            \
     X(fluid_synth_set_gen, kRequired)                \
     X(fluid_synth_get_gen, kRequired)                \
+    X(fluid_synth_get_voicelist, kRequired)          \
+    X(fluid_synth_stop, kRequired)                   \
+    X(fluid_voice_get_id, kRequired)                 \
+    X(fluid_voice_gen_set, kRequired)                \
+    X(fluid_voice_update_param, kRequired)           \
     X(fluid_synth_get_sfont_by_id, kRequired)        \
     X(fluid_sfont_get_preset, kRequired)             \
     X(fluid_synth_pin_preset, kOptional)             \
@@ -44,6 +49,7 @@
     X(fluid_midi_event_get_type, kRequired)          \
     X(fluid_midi_event_get_key, kRequired)           \
     X(fluid_midi_event_get_channel, kRequired)       \
+    X(fluid_midi_event_get_control, kRequired)       \
     X(fluid_set_log_function, kRequired)             \
     X(fluid_version, kRequired)
 

@@ -42,6 +42,7 @@
     X(pa_stream_get_state, kRequired)                \
     X(pa_stream_new, kRequired)                      \
     X(pa_stream_set_buffer_attr, kRequired)          \
+    X(pa_stream_set_moved_callback, kRequired)       \
     X(pa_stream_set_state_callback, kRequired)       \
     X(pa_stream_set_underflow_callback, kRequired)   \
     X(pa_stream_set_write_callback, kRequired)       \
@@ -51,6 +52,8 @@
     X(pa_stream_unref, kRequired)                    \
     X(pa_stream_write, kRequired)                    \
     X(pa_strerror, kRequired)                        \
+    X(pa_timeval_age, kRequired)                     \
+    X(pa_timeval_load, kRequired)                    \
     X(pa_threaded_mainloop_free, kRequired)          \
     X(pa_threaded_mainloop_get_api, kRequired)       \
     X(pa_threaded_mainloop_lock, kRequired)          \

@@ -35,6 +35,12 @@ constexpr int kDrumBank = 128;
 // tune and save 1.4 MB over FluidSynth's 256.
 constexpr int kPolyphony = 128;
 
+// The MIDI controller that silences a channel at once, which the player sends as it seeks.
+constexpr int kAllSoundOff = 120;
+// A silenced voice's loudest attenuation (centibels) and shortest release (timecents: 1 ms).
+constexpr float kSilentAttenuation = 1440.0f;
+constexpr float kShortestRelease = -12000.0f;
+
 // Before 2.4.4, FluidSynth lengthened every sample it loaded on demand by the 46 guard points that
 // follow it in the file, so voices end later and read what lies there: the project's tune on
 // TimGM6mb then renders measurably differently from a full load.
@@ -179,8 +185,13 @@ MediaMessage TuneSynth::LoadTune(const MidiTune& tune) {
 
 int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
     auto* tune = static_cast<TuneSynth*>(self);
-    if (tune->noteObserver_ != nullptr && fluid::fluid_midi_event_get_type(event) == 0x90 &&
-        fluid::fluid_midi_event_get_velocity(event) != 0) {
+    const int type = fluid::fluid_midi_event_get_type(event);
+    if (tune->keepVoicesAtSeek_ && type == 0xb0 &&
+        fluid::fluid_midi_event_get_control(event) == kAllSoundOff) {
+        return FLUID_OK;
+    }
+    const bool noteStarts = type == 0x90 && fluid::fluid_midi_event_get_velocity(event) != 0;
+    if (tune->noteObserver_ != nullptr && noteStarts) {
         tune->noteObserver_->NoteStarted(fluid::fluid_midi_event_get_channel(event),
                                          fluid::fluid_midi_event_get_key(event));
     }
@@ -188,13 +199,47 @@ int TuneSynth::OnEvent(void* self, fluid_midi_event_t* event) {
     // A system exclusive reset (General MIDI on) takes every channel's transposition away, and
     // a controller (Reset All Controllers, the tune's own coarse tuning) or a program change
     // (to a drum kit, or back from one) may change its channel's.
-    const int type = fluid::fluid_midi_event_get_type(event);
     if (type == 0xF0) {
         tune->KeepTranspositionOnEveryChannel();
     } else if (type == 0xB0 || type == 0xC0) {
         tune->KeepTransposition(fluid::fluid_midi_event_get_channel(event));
     }
+    if (noteStarts) {
+        tune->NoteNewestVoices();
+    }
     return handled;
+}
+
+void TuneSynth::NoteNewestVoices() {
+    fluid_voice_t* voices[kPolyphony];
+    fluid::fluid_synth_get_voicelist(synth_, voices, kPolyphony, -1);
+    for (fluid_voice_t* voice : voices) {
+        if (voice == nullptr) {
+            break;
+        }
+        newestNote_ = std::max(newestNote_, fluid::fluid_voice_get_id(voice));
+    }
+}
+
+void TuneSynth::SilenceNotesAfter(unsigned note) {
+    fluid_voice_t* voices[kPolyphony];
+    fluid::fluid_synth_get_voicelist(synth_, voices, kPolyphony, -1);
+    for (fluid_voice_t* voice : voices) {
+        if (voice == nullptr) {
+            break;
+        }
+        const unsigned id = fluid::fluid_voice_get_id(voice);
+        if (id > note) {
+            // Not killed outright, which would click in what the voice rendered last: silent
+            // within the synthesiser's next block, and released at once.
+            fluid::fluid_voice_gen_set(voice, GEN_ATTENUATION, kSilentAttenuation);
+            fluid::fluid_voice_update_param(voice, GEN_ATTENUATION);
+            fluid::fluid_voice_gen_set(voice, GEN_VOLENVRELEASE, kShortestRelease);
+            fluid::fluid_voice_update_param(voice, GEN_VOLENVRELEASE);
+            fluid::fluid_synth_stop(synth_, id);
+        }
+    }
+    newestNote_ = note;
 }
 
 double TuneSynth::TicksPerStep() {
@@ -307,6 +352,34 @@ void TuneSynth::KeepTransposition(int channel) {
     coarseSet_[index] = wanted;
 }
 
+TuneSynth::Position TuneSynth::Where() {
+    return {framesSinceStart_,
+            idealFrame_,
+            idealTick_,
+            idealTicksPerFrame_,
+            fluid::fluid_player_get_current_tick(player_),
+            newestNote_,
+            playing_,
+            ended_};
+}
+
+void TuneSynth::ReturnTo(const Position& position) {
+    AudioThreadLogScope audioThread;
+    SilenceNotesAfter(position.newestNote);
+    framesSinceStart_ = position.framesSinceStart;
+    stepFrame_ = position.framesSinceStart;
+    idealFrame_ = position.idealFrame;
+    idealTick_ = position.idealTick;
+    idealTicksPerFrame_ = position.idealTicksPerFrame;
+    playing_ = position.playing;
+    ended_ = position.ended;
+    if (playing_) {
+        // The events of the position's tick itself were sent before it: the seek resends the
+        // notes of the tick it goes to, so it goes one further.
+        keepVoicesAtSeek_ = fluid::fluid_player_seek(player_, position.tick + 1) == FLUID_OK;
+    }
+}
+
 void TuneSynth::Render(float* stereo, int frames) {
     AudioThreadLogScope audioThread;
     // Step by step, so that the loop knows the frame of each step the player takes.
@@ -318,6 +391,8 @@ void TuneSynth::Render(float* stereo, int frames) {
         }
         float* out = stereo + 2 * done;
         fluid::fluid_synth_write_float(synth_, step, out, 0, 2, out, 1, 2);
+        // The player took its step, and with it the seek.
+        keepVoicesAtSeek_ = false;
         framesSinceStart_ += step;
     }
     if (playing_ && fluid::fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {

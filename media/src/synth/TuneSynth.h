@@ -68,6 +68,27 @@ public:
     // Renders interleaved stereo frames.
     void Render(float* stereo, int frames);
 
+    // Where the player stands between two steps of 64 frames: enough to render again from there.
+    struct Position {
+        long framesSinceStart = 0;
+        long idealFrame = 0;
+        double idealTick = 0.0;
+        double idealTicksPerFrame = 0.0;
+        // The tick the player has sent the tune's events up to.
+        int tick = 0;
+        // The newest note's voices (FluidSynth numbers each note's voices, counting up).
+        unsigned newestNote = 0;
+        bool playing = false;
+        bool ended = false;
+    };
+    Position Where();
+    // Goes back to a position passed since (at a step's start), to render the tune again from
+    // there with other settings: the player sends the tune's notes from its tick again, and the
+    // notes started since are silenced, while those sounding there play on. The synthesiser
+    // cannot go back in time itself, so these play on from where they stand now; a backend fades
+    // a rewrite in from what it wrote before. The settings (SetTempo) follow.
+    void ReturnTo(const Position& position);
+
     // Null (the default) for none; set before the first Start.
     void SetNoteObserver(TuneNoteObserver* observer) { noteObserver_ = observer; }
 
@@ -83,6 +104,8 @@ private:
     void KeepTransposition(int channel);
     void KeepTranspositionOnEveryChannel();
     void DeletePlayer();
+    void NoteNewestVoices();
+    void SilenceNotesAfter(unsigned note);
 
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
@@ -104,6 +127,10 @@ private:
     double idealTick_ = 0.0;
     double idealTicksPerFrame_ = 0.0;
     bool playing_ = false;
+    unsigned newestNote_ = 0;
+    // From ReturnTo to the player's seek: the player silences every channel as it seeks, which
+    // would cut the notes that sound at the position gone back to.
+    bool keepVoicesAtSeek_ = false;
     // The player stopped by itself: restarting it would make it read the tune again, on the
     // audio thread. Only an absurd tempo (one beat in a few microseconds) gets it there.
     bool ended_ = false;

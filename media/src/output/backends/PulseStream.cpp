@@ -7,12 +7,14 @@
 #include <pulse/rtclock.h>
 #include <pulse/subscribe.h>
 #include <sched.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "format/StreamFormat.h"
 #include "libraries/PulseLibrary.h"
+#include "output/backends/RewriteSplice.h"
 
 namespace media {
 
@@ -31,19 +33,29 @@ constexpr int kMostRewrittenFrames =
     int(PulseStream::kLongestQueue.count() * stream::kSampleRate / 1000000);
 static_assert(kMostRewrittenFrames < BlockSource::kFramesKeptToRenderAgain,
               "the source keeps all of the longest queue to render again");
+static_assert(kMostRewrittenFrames < WrittenAudio::kFrames,
+              "the stream keeps all of the longest queue to fade a rewrite in from");
 
 const pa_sample_spec kSpec = {PA_SAMPLE_FLOAT32NE, std::uint32_t(stream::kSampleRate),
                               std::uint8_t(stream::kChannels)};
 
-pa_buffer_attr Attributes(std::chrono::microseconds queue) {
+pa_buffer_attr Attributes(std::chrono::microseconds queue, int refillFrames) {
     pa_buffer_attr attributes{};
     attributes.maxlength = std::uint32_t(-1);
     // With EARLY_REQUESTS the target length is the stream's own queue, all of it rewritable.
     attributes.tlength = std::uint32_t(pulse::pa_usec_to_bytes(pa_usec_t(queue.count()), &kSpec));
     attributes.prebuf = std::uint32_t(-1);
-    attributes.minreq = std::uint32_t(PulseStream::kRefillFrames * kFrameBytes);
+    // Also the sink's own cycle, and PipeWire's node latency (StreamCycle).
+    attributes.minreq = std::uint32_t(std::size_t(refillFrames) * kFrameBytes);
     attributes.fragsize = std::uint32_t(-1);
     return attributes;
+}
+
+// The wall clock, which the server's timing answers are stamped with.
+pa_usec_t RealTimeUs() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return pa_usec_t(now.tv_sec) * 1000000 + pa_usec_t(now.tv_usec);
 }
 
 PulseStream& Self(void* self) {
@@ -149,12 +161,17 @@ bool PulseStream::Start() {
         pulse::pa_stream_set_state_callback(stream_, &PulseStream::OnStreamState, this);
         pulse::pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
         pulse::pa_stream_set_underflow_callback(stream_, &PulseStream::OnUnderflow, this);
+        pulse::pa_stream_set_moved_callback(stream_, &PulseStream::OnMoved, this);
         queue_ = kQueue;
         rewriteAsked_ = false;
+        written_.Restart(0);
         // Each connection has a mainloop thread of its own.
         priorityAsked_ = false;
         startedAt_ = pulse::pa_rtclock_now();
-        const pa_buffer_attr attributes = Attributes(queue_);
+        cycle_ = StreamCycle(pipeWire_);
+        // On the clock the server's timing answers are stamped with.
+        cycle_.Started(std::int64_t(RealTimeUs()));
+        const pa_buffer_attr attributes = Attributes(queue_, cycle_.Frames());
         const auto flags = pa_stream_flags_t(
             PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
         // No sink named: the server plays to its default, as it does for any desktop program.
@@ -190,6 +207,7 @@ void PulseStream::Close() {
         // Under the lock no block is being rendered, and none is asked for after this.
         pulse::pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pulse::pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+        pulse::pa_stream_set_moved_callback(stream_, nullptr, nullptr);
         pulse::pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pulse::pa_stream_disconnect(stream_);
         pulse::pa_stream_unref(stream_);
@@ -238,8 +256,8 @@ void PulseStream::OnServerInfo(pa_context*, const pa_server_info* info, void* se
     stream.answered_ = true;
     stream.defaultSink_ =
         info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
-    stream.growsWhenDry_ = info == nullptr || info->server_name == nullptr ||
-                           std::strstr(info->server_name, "PipeWire") == nullptr;
+    stream.pipeWire_ = info != nullptr && info->server_name != nullptr &&
+                       std::strstr(info->server_name, "PipeWire") != nullptr;
     pulse::pa_threaded_mainloop_signal(stream.loop_, 0);
 }
 
@@ -269,6 +287,7 @@ bool PulseStream::AskForRewriteIfUrgent(pa_stream* stream) {
     pa_operation* asked =
         pulse::pa_stream_update_timing_info(stream, &PulseStream::OnTimingForRewrite, this);
     rewriteAsked_ = asked != nullptr;
+    movesWhenAsked_ = moves_;
     Release(asked);
     return rewriteAsked_;
 }
@@ -278,6 +297,12 @@ void PulseStream::OnTimingForRewrite(pa_stream* stream, int success, void* self)
     me.rewriteAsked_ = false;
     if (me.stream_ != stream) {
         return;  // an answer for a stream closed meanwhile
+    }
+    if (me.moves_ != me.movesWhenAsked_) {
+        // The stream moved to another sink meanwhile: the answer tells of the old one's reading
+        // and cycle. The refill asks again.
+        me.Refill(stream, pulse::pa_stream_writable_size(stream), true);
+        return;
     }
     if (success != 0) {
         me.Rewrite(stream);
@@ -292,43 +317,72 @@ void PulseStream::Rewrite(pa_stream* stream) {
     if (timing == nullptr || timing->read_index_corrupt != 0 || timing->write_index_corrupt != 0) {
         return;
     }
-    const auto margin = std::int64_t(pulse::pa_usec_to_bytes(
-        pa_usec_t(std::chrono::microseconds(kRewriteMargin).count()), &kSpec));
-    const std::int64_t unplayed = timing->write_index - timing->read_index - margin;
-    if (unplayed < std::int64_t(kFrameBytes)) {
-        return;
+    // In the server's frames. The stream's own count of what it wrote may differ from the
+    // server's index by a constant (a server that moved its write index when the stream ran dry):
+    // the last frame written is the last frame of both.
+    QueueTiming queue;
+    queue.readFrame = timing->read_index / std::int64_t(kFrameBytes);
+    queue.writeFrame = timing->write_index / std::int64_t(kFrameBytes);
+    queue.ageUs = std::int64_t(pulse::pa_timeval_age(&timing->timestamp));
+    queue.transportUs = std::int64_t(timing->transport_usec);
+    queue.sinkUs = std::int64_t(timing->sink_usec);
+    queue.cycleFrames = cycle_.Frames();
+    queue.playing = timing->playing != 0;
+    const std::int64_t first = FirstReplaceableFrame(queue, stream::kSampleRate);
+    if (first >= queue.writeFrame) {
+        return;  // the ear is at the end of the queue: the requests go there
     }
-    const int most =
-        int(std::min<std::int64_t>(unplayed / std::int64_t(kFrameBytes), kMostRewrittenFrames));
+    const int most = int(std::min<std::int64_t>(queue.writeFrame - first, kMostRewrittenFrames));
+    const pa_usec_t renderedFrom = pulse::pa_rtclock_now();
     const int frames = source_.RenderAgain(rewritten_.data(), most);
     if (frames <= 0) {
         return;
     }
+    // Rendering takes time, and on a busy machine the thread may wait for a CPU meanwhile: what
+    // the ear has reached by the time the write arrives is left as it was, and the rewrite
+    // begins after it. A rewrite that the ear passed whole leaves the queue as it is; its
+    // requests are heard from the end of the queue, where the mixer now stands.
+    const std::int64_t renderUs = std::int64_t(pulse::pa_rtclock_now() - renderedFrom);
+    const std::int64_t reachable = FirstReplaceableFrame(queue, stream::kSampleRate, renderUs);
+    const int passed =
+        int(std::clamp<std::int64_t>(reachable - (queue.writeFrame - frames), 0, frames));
+    if (passed == frames) {
+        return;
+    }
+    const int count = frames - passed;
+    float* from = rewritten_.data() + std::size_t(passed) * stream::kChannels;
+    const std::int64_t ownFirst = written_.End() - count;
+    written_.FadeIn(ownFirst, from, count);
+    written_.Wrote(ownFirst, from, count);
     // At the stream's own index, not relative to the read position, which moves while this is
     // on its way: the stretch lands exactly over the frames it replaces.
-    const std::size_t bytes = std::size_t(frames) * kFrameBytes;
-    pulse::pa_stream_write(stream, rewritten_.data(), bytes, nullptr,
-                           timing->write_index - std::int64_t(bytes), PA_SEEK_ABSOLUTE);
+    pulse::pa_stream_write(stream, from, std::size_t(count) * kFrameBytes, nullptr,
+                           (queue.writeFrame - count) * std::int64_t(kFrameBytes),
+                           PA_SEEK_ABSOLUTE);
 }
 
 void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) {
     // Looked at before every block: a request that comes while the refill renders is rewritten
     // too, not left to the end of the queue.
-    for (; bytes >= kFrameBytes; mayRewrite = true) {
+    // Whole steps of the source, at whose starts a rewrite may begin.
+    const std::size_t stepBytes = std::size_t(BlockSource::kStepFrames) * kFrameBytes;
+    for (; bytes >= stepBytes; mayRewrite = true) {
         if (mayRewrite && AskForRewriteIfUrgent(stream)) {
             return;
         }
         void* data = nullptr;
-        std::size_t block = std::min(bytes, kRefillFrames * kFrameBytes);
+        std::size_t block = std::min(bytes, std::size_t(cycle_.Frames()) * kFrameBytes);
         if (pulse::pa_stream_begin_write(stream, &data, &block) < 0 || data == nullptr) {
             return;
         }
-        block -= block % kFrameBytes;
+        block -= block % stepBytes;
         if (block == 0) {
             pulse::pa_stream_cancel_write(stream);
             return;
         }
-        source_.Render(static_cast<float*>(data), int(block / kFrameBytes));
+        const int frames = int(block / kFrameBytes);
+        source_.Render(static_cast<float*>(data), frames);
+        written_.Wrote(written_.End(), static_cast<const float*>(data), frames);
         pulse::pa_stream_write(stream, data, block, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= std::min(bytes, block);
     }
@@ -337,18 +391,57 @@ void PulseStream::Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite) 
     if (pulse::pa_stream_get_latency(stream, &latency, &negative) == 0) {
         queuedUs_.store(negative != 0 ? 0 : long(latency), std::memory_order_relaxed);
     }
+    WatchReading(stream);
+}
+
+void PulseStream::WatchReading(pa_stream* stream) {
+    // The answers come by themselves every second or so (AUTO_TIMING_UPDATE), and with each
+    // rewrite.
+    const pa_timing_info* timing = pulse::pa_stream_get_timing_info(stream);
+    if (timing == nullptr || timing->read_index_corrupt != 0 || timing->playing == 0) {
+        return;
+    }
+    const pa_usec_t stamp = pulse::pa_timeval_load(&timing->timestamp);
+    if (stamp == lastTimingUs_) {
+        return;
+    }
+    lastTimingUs_ = stamp;
+    if (cycle_.Read(std::int64_t(stamp), timing->read_index / std::int64_t(kFrameBytes),
+                    stream::kSampleRate)) {
+        AskForBufferAttributes(stream);
+    }
+}
+
+void PulseStream::AskForBufferAttributes(pa_stream* stream) {
+    const pa_buffer_attr attributes = Attributes(queue_, cycle_.Frames());
+    Release(pulse::pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr));
 }
 
 void PulseStream::OnUnderflow(pa_stream* stream, void* self) {
     PulseStream& me = Self(self);
+    const pa_usec_t now = pulse::pa_rtclock_now();
+    if (me.pipeWire_) {
+        if (me.cycle_.RanDry(std::int64_t(RealTimeUs()))) {
+            me.AskForBufferAttributes(stream);
+        }
+        return;
+    }
     const auto starting = std::chrono::microseconds(kStartingTime);
-    if (!me.growsWhenDry_ || me.queue_ >= kLongestQueue ||
-        pulse::pa_rtclock_now() - me.startedAt_ < pa_usec_t(starting.count())) {
+    if (me.queue_ >= kLongestQueue || now - me.startedAt_ < pa_usec_t(starting.count())) {
         return;
     }
     me.queue_ = std::min(me.queue_ + kQueueGrowth, kLongestQueue);
-    const pa_buffer_attr attributes = Attributes(me.queue_);
-    Release(pulse::pa_stream_set_buffer_attr(stream, &attributes, nullptr, nullptr));
+    me.AskForBufferAttributes(stream);
+}
+
+void PulseStream::OnMoved(pa_stream* stream, void* self) {
+    PulseStream& me = Self(self);
+    // The new sink has a cycle of its own: the stream asks it for the queue and the cycle it
+    // wants (a server may give a moved stream the sink's defaults), its first moments there say
+    // nothing of the graph's pace, and a rewrite reads the new sink's figures before it writes.
+    ++me.moves_;
+    me.cycle_.Started(std::int64_t(RealTimeUs()));
+    me.AskForBufferAttributes(stream);
 }
 
 void PulseStream::OnServerChange(pa_context* context, pa_subscription_event_type_t type,

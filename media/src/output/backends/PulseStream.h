@@ -15,6 +15,8 @@
 
 #include "output/Backend.h"
 #include "output/BlockSource.h"
+#include "output/backends/StreamCycle.h"
+#include "output/backends/WrittenAudio.h"
 
 namespace media {
 
@@ -25,7 +27,7 @@ namespace media {
 // is still heard at once, because when one waits (a turn, an effect, a Stop or a Run) the
 // stretch the server has not played yet is rendered again with it and written over, from a few
 // milliseconds after the server's read position (the server rewinds its own buffer for it, as it
-// does for a change of volume). Only a change of tempo waits for the queue. And the stream is
+// does for a change of volume). And the stream is
 // moved to a new default output the moment the desktop names one, which PipeWire does not do for
 // a stream that is already playing.
 //
@@ -36,16 +38,9 @@ class PulseStream : public Backend {
 public:
     // What the server holds queued for the stream: long enough that a refill late by the
     // machine's worst stall is not heard. The sink's own buffer is kept to one refill
-    // (EARLY_REQUESTS), so that all of the queue is within reach of a rewrite.
+    // (EARLY_REQUESTS), so that all of the queue is within reach of a rewrite. How long a refill
+    // is, and so the graph's cycle through PipeWire, StreamCycle says.
     static constexpr std::chrono::microseconds kQueue{100000};
-    // Where a rewrite begins, after the server's read position: the time its answer takes to
-    // come back, and the sink's own refill. Writing at the read position itself would make the
-    // server rewind its sink to a point already heard, which clicks.
-    static constexpr std::chrono::microseconds kRewriteMargin{5000};
-    // How much the server asks for at a time, and the largest block rendered at once: the
-    // PipeWire graph's own default quantum (256 frames), so the stream neither shortens every
-    // client's cycle nor makes a cue wait for a long block.
-    static constexpr int kRefillFrames = 256;
     // Each time the stream runs dry the queue grows by this much, up to the longest: a machine
     // too busy to refill in time costs only a longer wait for a change of tempo. It never
     // shrinks back while the stream lives: what ran dry once will again. The longest stays
@@ -55,7 +50,7 @@ public:
     // A server reports the stream dry while it starts (PipeWire in its first cycles): that says
     // nothing of the refill's pace, so the queue does not grow for it. Nor does it grow under
     // PipeWire at all: there the reports come from the graph missing a cycle for every client,
-    // several a second at any queue length on a machine without real-time priority.
+    // which a longer cycle cures (StreamCycle) and a longer queue does not.
     static constexpr std::chrono::milliseconds kStartingTime{1000};
 
     explicit PulseStream(BlockSource& source);
@@ -92,6 +87,7 @@ private:
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void OnTimingForRewrite(pa_stream* stream, int success, void* self);
     static void OnUnderflow(pa_stream* stream, void* self);
+    static void OnMoved(pa_stream* stream, void* self);
     static void OnServerChange(pa_context* context, pa_subscription_event_type_t type,
                                std::uint32_t index, void* self);
     static void OnFollowDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv,
@@ -110,9 +106,14 @@ private:
     // Renders and writes as much as the server asks for, unless a rewrite must come first (not
     // looked at before the first block unless mayRewrite).
     void Refill(pa_stream* stream, std::size_t bytes, bool mayRewrite);
-    // Writes the stretch the server has not played yet over again, from kRewriteMargin after the
-    // read position it reported last.
+    // Writes the stretch the server has not played yet over again, from where the read position
+    // it reported last will be when the write arrives (RewriteSplice), faded in from what was
+    // written there; the part the ear passed while it rendered is left as it was.
     void Rewrite(pa_stream* stream);
+    // Asks the server for the queue and the cycle the stream wants now.
+    void AskForBufferAttributes(pa_stream* stream);
+    // Follows the read position in the server's timing answers, for the graph's missed cycles.
+    void WatchReading(pa_stream* stream);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -123,17 +124,25 @@ private:
     // The server's answer to Open's question.
     bool answered_ = false;
     std::string defaultSink_;
-    bool growsWhenDry_ = true;
-    // A rewrite waits for the server's read position (mainloop thread).
+    // The server is PipeWire behind its PulseAudio interface.
+    bool pipeWire_ = false;
+    // A rewrite waits for the server's read position (mainloop thread), asked for while the
+    // stream was on the sink of that count of moves: an answer from before a move is asked again.
     bool rewriteAsked_ = false;
+    unsigned moves_ = 0;
+    unsigned movesWhenAsked_ = 0;
     // Made once, to hold the longest stretch rendered again: the audio thread allocates nothing.
     std::vector<float> rewritten_;
+    WrittenAudio written_;
     BlockSource& source_;
     // Whether the audio thread has asked for real-time scheduling yet (mainloop thread).
     bool priorityAsked_ = false;
     // The queue asked of the server now, and when the stream started (mainloop thread).
     std::chrono::microseconds queue_ = kQueue;
+    StreamCycle cycle_;
     pa_usec_t startedAt_ = 0;
+    // The stamp of the last timing answer looked at (mainloop thread).
+    pa_usec_t lastTimingUs_ = 0;
     std::atomic<long> queuedUs_{-1};
     std::string lastError_;
 };
