@@ -344,7 +344,8 @@ TEST_F(OneEarTest, ALevelChangeIsHeardFromTheNextBlock) {
         const double c = similarity[lag + 1];
         return double(lag) + 0.5 * (a - c) / (a - 2.0 * b + c);
     };
-    const double was = period(before, before.size() / 2 - 256 - 250);
+    // The last window before the change whose every lag still lies inside the render.
+    const double was = period(before, before.size() / 2 - 256 - 252);
     const double now = period(after, 0);
     // 600 cents up: the period 1.414 times shorter, within 25 cents.
     const double cents = 1200.0 * std::log2(was / now);

@@ -269,8 +269,9 @@ TEST_F(ServerRecoveryTest, AHungServerLeavesTheMixerPulled) {
     // Closing the socket answers the attempts still waiting, so the engine can end.
     close(hung);
     // The silent output's blocks are 10.7 ms apart; a wait for the hung server would be 500 ms
-    // at least.
-    EXPECT_LT(longest, 250ms)
+    // at least. A loaded machine under the sanitizers has been seen to stall one block by
+    // 264 ms, so the bound sits just below the fault rather than at half of it.
+    EXPECT_LT(longest, 400ms)
         << "the mixer waited "
         << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
         << " ms for a block";
