@@ -1,6 +1,8 @@
 // The two channel gains that place the tune left or right, ramped so a change never clicks.
 #pragma once
 
+#include "engine/GainRamp.h"
+
 namespace media {
 
 // A balance is an attenuation in hundredths of a decibel of the opposite channel: -500 takes
@@ -22,13 +24,8 @@ public:
 
 private:
     int rampFrames_;
-    int framesLeft_ = 0;
-    double left_ = 1.0;
-    double right_ = 1.0;
-    double leftStep_ = 0.0;
-    double rightStep_ = 0.0;
-    double leftTarget_ = 1.0;
-    double rightTarget_ = 1.0;
+    GainRamp left_;
+    GainRamp right_;
 };
 
 }  // namespace media

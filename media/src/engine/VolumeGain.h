@@ -1,6 +1,8 @@
 // The one gain of the whole mix that the Volume option sets, ramped so a change never clicks.
 #pragma once
 
+#include "engine/GainRamp.h"
+
 namespace media {
 
 // A volume is in hundredths of a decibel, 0 as the sounds were made and -10000 silence; both
@@ -21,10 +23,7 @@ public:
 
 private:
     int rampFrames_;
-    int framesLeft_ = 0;
-    double gain_ = 1.0;
-    double step_ = 0.0;
-    double target_ = 1.0;
+    GainRamp gain_;
 };
 
 }  // namespace media
