@@ -1,5 +1,6 @@
 # What every game scenario does: read the status bar, move, listen; and what it expects to read.
 import sys
+import time
 
 import capture
 import grid
@@ -38,12 +39,17 @@ class GamePlay:
         return wait_until(lambda: (self.panels_if_read(game) or [None])[0] == text, timeout,
                           "the message %r in the status bar" % text)
 
-    def start_round(self, game):
-        """F5, then the position the status bar shows once the tune has started."""
+    def start_round(self, game, steps_a_second=0.0):
+        """F5, then the position the status bar shows once the tune has started. A target that
+        closes in `steps_a_second` may have stepped toward the player before that read: one step
+        for each tick since the key, and one more for the read's own moment."""
+        pressed = time.monotonic()
         self.desktop.key("F5")
         wait_until(lambda: game.capture.frames() > 0, 15, "the tune to start")
         position = wait_until(lambda: self.position(game), 10, "coordinates in the status bar")
-        self.assertTrue(0 <= position[0] <= 3 and 0 <= position[1] <= 3,
+        steps = int((time.monotonic() - pressed) * steps_a_second) + 1 if steps_a_second else 0
+        beyond = max(0, position[0] - 3) + max(0, position[1] - 3)
+        self.assertTrue(0 <= position[0] <= 4 and 0 <= position[1] <= 4 and beyond <= steps,
                         "a game starts ahead and to the left, not at %s" % (position,))
         return position
 

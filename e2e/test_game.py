@@ -148,8 +148,8 @@ class DriftTest(DesktopTestCase, GamePlay):
                % ([grid.coordinate_texts(p) for _, p in changes],
                   ["%.2f" % t for t, _ in changes], gap))
 
-        # Pressed just after a step, so the start position is read before the next one.
-        position = self.start_round(game)
+        # The drift goes on from the key: a step may come before the start position is read.
+        position = self.start_round(game, steps_a_second=1.0 / self.TICK)
         started = time.monotonic()
         caught = lambda panels, changes: panels[0] == LOSS_MESSAGE
         changes, gap = self.watch(game, position, caught, 40.0, "the target to catch the player")

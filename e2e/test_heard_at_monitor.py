@@ -10,8 +10,8 @@ shows in the worst, which is reported.
 
 A step's change of tempo is placed by the onsets of a tune of regular clicks that the test puts in
 the game's working directory (the game plays a back.mid found there). Splices are heard as
-clicks: the monitor's sharp steps are counted while turns come every 120-200 ms with one CPU
-busy, against the tune alone in the same run."""
+clicks: the monitor's sharp steps are counted while turns come every 120-200 ms, idle and with
+one CPU busy, each against the tune alone just before in the same run."""
 
 import os
 import random
@@ -279,8 +279,6 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
     def clicks_heard(self, server_name):
         game, monitor, keys, position = self.play_heard()
         recording = self.server.record(latency_msec=LONG_LATENCY_MSEC)
-        busy = subprocess.Popen([PYTHON, "-c", "while True: pass"], start_new_session=True)
-        self.addCleanup(stop_process, busy)
         time.sleep(1.0)
 
         def steps_over(seconds, during):
@@ -291,8 +289,6 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
             left, right = recording.capture.read(start, count)
             return sharp_steps(left) + sharp_steps(right)
 
-        alone = steps_over(CLICK_SECONDS, time.sleep)
-
         def turn_rapidly(seconds):
             end = time.monotonic() + seconds
             turns = 0
@@ -302,14 +298,24 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                 time.sleep(random.uniform(0.09, 0.17))
             self.turns = turns
 
-        turned = steps_over(CLICK_SECONDS, turn_rapidly)
+        def alone_then_turning(load):
+            alone = steps_over(CLICK_SECONDS, time.sleep)
+            turned = steps_over(CLICK_SECONDS, turn_rapidly)
+            report("%s, %s, %.0f s: %d sharp steps during %d turns 120-200 ms apart; %d with the "
+                   "tune alone just before" % (server_name, load, CLICK_SECONDS, turned,
+                                               self.turns, alone))
+            return alone, turned
+
+        idle = alone_then_turning("idle")
+        busy = subprocess.Popen([PYTHON, "-c", "while True: pass"], start_new_session=True)
+        self.addCleanup(stop_process, busy)
+        time.sleep(1.0)
+        loaded = alone_then_turning("one CPU busy")
         stop_process(busy)
-        report("%s, one CPU busy, %.0f s: %d sharp steps during %d turns 120-200 ms apart; "
-               "%d with the tune alone just before" % (server_name, CLICK_SECONDS, turned,
-                                                        self.turns, alone))
-        self.assertLessEqual(turned, alone + SPARE_CLICKS,
-                             "%s: clicks during turns %d against %d alone"
-                             % (server_name, turned, alone))
+        for load, (alone, turned) in (("idle", idle), ("one CPU busy", loaded)):
+            self.assertLessEqual(turned, alone + SPARE_CLICKS,
+                                 "%s, %s: clicks during turns %d against %d alone"
+                                 % (server_name, load, turned, alone))
 
 
 class HeardAtMonitorTest(HeardAtMonitorTestCase):
@@ -348,11 +354,11 @@ class HeardAtMonitorTest(HeardAtMonitorTestCase):
         self.tempo_heard("PipeWire")
 
     def test_pulseaudio_turns_do_not_click(self):
-        # Through PulseAudio rapid turns under load splice the queue without clicks: no more
-        # sharp steps than the tune alone has.
+        # Through PulseAudio rapid turns, idle and under load, splice the queue without clicks:
+        # no more sharp steps than the tune alone has.
         self.clicks_heard("PulseAudio")
 
     def test_pipewire_turns_do_not_click(self):
-        # Through PipeWire rapid turns under load splice the queue without clicks.
+        # Through PipeWire rapid turns, idle and under load, splice the queue without clicks.
         self.use_pipewire()
         self.clicks_heard("PipeWire")
