@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -102,40 +103,56 @@ std::vector<std::int64_t> Onsets(const std::vector<float>& stereo, std::int64_t 
     return onsets;
 }
 
-bool Near(double apart, double expected) {
-    return apart > 0.8 * expected && apart < 1.2 * expected;
+// Onsets looked at on either side of a change, each run at one tempo.
+constexpr std::size_t kSteady = 3;
+
+bool Steady(const std::vector<std::int64_t>& onsets, std::size_t from, double apart) {
+    for (std::size_t k = from + 1; k < from + kSteady; ++k) {
+        const double between = double(onsets[k] - onsets[k - 1]);
+        if (between <= 0.9 * apart || between >= 1.1 * apart) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The frame of the monitor's stream at which the tempo changed, from the onsets around it, or
-// -1. The first note after calledFrame that breaks the old tempo straddles the change: the player's
-// position is continuous, so it came old interval × (part played before) + new interval × (part
-// after) after the last note at the old tempo. The notes just after a speed-up may come in a burst
-// as the player catches up, so the new tempo is only asked of a run of notes soon after.
+// -1. The tune's position is continuous across the change: counted in notes from the last onset
+// that had arrived at the call (at the old interval) to each of the last onsets (at the new), it
+// is the stretch before the change at the old interval plus the stretch after it at the new.
+// Each of the last onsets gives the change's frame, their mean is taken, and every note between
+// must fall where that frame puts it. No single interval is sorted into old or new: the note that
+// straddles the change may come near either.
 double ChangeFrame(const std::vector<std::int64_t>& onsets, std::int64_t calledFrame,
                    double oldApart, double newApart) {
-    auto apart = [&](std::size_t k) { return double(onsets[k] - onsets[k - 1]); };
-    std::size_t straddling = 2;
-    // What had already arrived at the call was rendered before it.
-    while (straddling < onsets.size() && onsets[straddling] < calledFrame) {
-        ++straddling;
-    }
-    while (straddling < onsets.size() && Near(apart(straddling), oldApart)) {
-        ++straddling;
-    }
-    if (straddling + 3 > onsets.size() || !Near(apart(straddling - 1), oldApart)) {
+    const auto firstAfter =
+        std::size_t(std::lower_bound(onsets.begin(), onsets.end(), calledFrame) - onsets.begin());
+    if (firstAfter < kSteady || onsets.size() < firstAfter + kSteady ||
+        !Steady(onsets, firstAfter - kSteady, oldApart) ||
+        !Steady(onsets, onsets.size() - kSteady, newApart)) {
         return -1;
     }
-    bool newTempo = false;
-    for (std::size_t k = straddling + 1; k + 1 < onsets.size() && k <= straddling + 4; ++k) {
-        newTempo = newTempo || (Near(apart(k), newApart) && Near(apart(k + 1), newApart));
+    const double lastOld = double(onsets[firstAfter - 1]);
+    // notes = (change - lastOld) / old + (at - change) / new, solved for the change.
+    double sum = 0;
+    for (std::size_t k = onsets.size() - kSteady; k < onsets.size(); ++k) {
+        const double notes = double(k - (firstAfter - 1));
+        sum += (notes - (double(onsets[k]) - lastOld) / newApart) / (1 / oldApart - 1 / newApart);
     }
-    if (!newTempo) {
+    const double change = lastOld + sum / double(kSteady);
+    if (change < lastOld || change > double(onsets[onsets.size() - kSteady])) {
         return -1;
     }
-    const double last = double(onsets[straddling - 1]);
-    const double across = apart(straddling);
-    const double before = (across - newApart) / (1 - newApart / oldApart);
-    return last + std::clamp(before, 0.0, across);
+    for (std::size_t k = firstAfter; k < onsets.size(); ++k) {
+        const double at = double(onsets[k]);
+        const double notes = at <= change
+                                 ? (at - lastOld) / oldApart
+                                 : (change - lastOld) / oldApart + (at - change) / newApart;
+        if (std::abs(notes - double(k - (firstAfter - 1))) > 0.15) {
+            return -1;  // a note missed or doubled (a graph's missed cycle among them)
+        }
+    }
+    return change;
 }
 
 }  // namespace
@@ -176,7 +193,7 @@ int MeasureTempoAtMonitor(const std::string& scratch, int pieceFrames) {
             queued.push_back(double(latency.count()) / 1000.0);
         }
         std::this_thread::sleep_for(1500ms);
-        const std::int64_t first = monitor.FirstFrameAfter(calledAt - 1000000000);
+        const std::int64_t first = monitor.FirstFrameAfter(calledAt - 1500000000);
         const std::int64_t calledFrame = monitor.FirstFrameAfter(calledAt);
         if (first < 0 || calledFrame < 0) {
             continue;

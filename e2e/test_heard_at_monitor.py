@@ -18,6 +18,7 @@ import random
 import subprocess
 import sys
 import time
+import unittest
 
 import grid
 from game_play import GamePlay
@@ -94,27 +95,43 @@ def onsets(pieces):
     return found
 
 
-def change_at(found, first_after, old_apart, new_apart):
-    """At which millisecond the tempo changed, from the onsets around it, or None. The first note
-    after the key that breaks the old spacing straddles the change: the tune's position is
-    continuous, so it came old spacing x (part before) + new spacing x (part after) after the last
-    note at the old tempo. The new tempo is asked of the notes soon after."""
-    def near(apart, expected):
-        return 0.8 * expected < apart < 1.2 * expected
+# Onsets looked at on either side of a change, each run at one tempo.
+STEADY = 3
 
-    k = 1
-    while k < len(found) and found[k] < first_after:
-        k += 1
-    while k < len(found) and near(found[k] - found[k - 1], old_apart):
-        k += 1
-    if k + 2 >= len(found) or k < 2 or not near(found[k - 1] - found[k - 2], old_apart):
+
+def change_at(found, first_after, old_apart, new_apart):
+    """At which millisecond the tempo changed, from the onsets around it, or None. The tune's
+    position is continuous across the change: counted in notes from the last onset heard before
+    the key (at the old spacing) to each of the last onsets (at the new), it is the stretch
+    before the change at the old spacing plus the stretch after it at the new. Each of the last
+    onsets gives the change's moment, their mean is taken, and every note between must fall
+    where that moment puts it. No single spacing is sorted into old or new: the note that
+    straddles the change may come near either."""
+    def steady(times, apart):
+        return len(times) == STEADY and all(0.9 * apart < b - a < 1.1 * apart
+                                            for a, b in zip(times, times[1:]))
+
+    before = [at for at in found if at < first_after]
+    after = [at for at in found if at >= first_after]
+    if not steady(before[-STEADY:], old_apart) or not steady(after[-STEADY:], new_apart):
         return None
-    if not any(near(found[j] - found[j - 1], new_apart) and near(found[j + 1] - found[j], new_apart)
-               for j in range(k + 1, min(len(found) - 1, k + 5))):
+    last_old = before[-1]
+
+    def notes_until(at, change):
+        """Notes played from the last old onset to `at`, the tempo changing at `change`."""
+        if at <= change:
+            return (at - last_old) / old_apart
+        return (change - last_old) / old_apart + (at - change) / new_apart
+
+    # notes = (change - last_old) / old + (at - change) / new, solved for the change.
+    moments = [last_old + (count - (at - last_old) / new_apart) / (1 / old_apart - 1 / new_apart)
+               for count, at in enumerate(after, start=1)][-STEADY:]
+    change = sum(moments) / len(moments)
+    if not last_old <= change <= after[-STEADY]:
         return None
-    across = found[k] - found[k - 1]
-    before = (across - new_apart) / (1 - new_apart / old_apart)
-    return found[k - 1] + min(max(before, 0.0), across)
+    if any(abs(notes_until(at, change) - count) > 0.15 for count, at in enumerate(after, start=1)):
+        return None  # a note missed or doubled (a graph's missed cycle among them)
+    return change
 
 
 def sharp_steps(samples, window=480, factor=12.0, floor=0.02):
@@ -159,6 +176,12 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                    "the tune at the sink's monitor")
         return game, monitor, keys, position
 
+    def graph_note(self):
+        """The graph's cycle once the changes are over, through PipeWire: the stream lengthens
+        it when the graph misses cycles, and each change waits a cycle longer for it."""
+        quantum = self.server.graph_quantum()
+        return "" if quantum is None else "; graph quantum %d frames after them" % quantum
+
     def settle(self, index):
         """A pause after which the last change has long been heard, at a moment that does not
         follow the server's cycle."""
@@ -201,8 +224,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                                "%s, turn %d: the balance did not stay past half-way"
                                % (server_name, index))
             position = target
-        report("%s: a turn heard at the monitor, %d turns from the X key press: %s"
-               % (server_name, TURNS, figures(latencies)))
+        report("%s: a turn heard at the monitor, %d turns from the X key press: %s%s"
+               % (server_name, TURNS, figures(latencies), self.graph_note()))
         self.assertLessEqual(median(latencies), MEDIAN_BOUND_MS,
                              "%s: turns heard %s" % (server_name, figures(latencies)))
 
@@ -256,7 +279,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
             if max(old_rate, new_rate) / min(old_rate, new_rate) < 1.25:
                 continue
             time.sleep(5 * CLICK_APART_SECONDS / new_rate + 0.3)
-            pieces = monitor.pieces(after=pressed_at - 1.0)
+            # Three notes at the old tempo before the key, at the slowest of them.
+            pieces = monitor.pieces(after=pressed_at - 1.6)
             per_piece = len(pieces[0].milliseconds)
             first_after = per_piece * next(index for index, piece in enumerate(pieces)
                                            if piece.arrived > pressed_at)
@@ -271,8 +295,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
                 continue
             latencies.append((pieces[int(found) // per_piece].arrived - pressed_at) * 1000)
         report("%s: a step's change of tempo heard at the monitor, %d steps from the X key press "
-               "(%d more not placed): %s" % (server_name, TEMPO_CHANGES, unplaced,
-                                             figures(latencies)))
+               "(%d more not placed): %s%s" % (server_name, TEMPO_CHANGES, unplaced,
+                                               figures(latencies), self.graph_note()))
         self.assertLessEqual(median(latencies), TEMPO_MEDIAN_BOUND_MS,
                              "%s: changes of tempo heard %s" % (server_name, figures(latencies)))
 
@@ -302,8 +326,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
             alone = steps_over(CLICK_SECONDS, time.sleep)
             turned = steps_over(CLICK_SECONDS, turn_rapidly)
             report("%s, %s, %.0f s: %d sharp steps during %d turns 120-200 ms apart; %d with the "
-                   "tune alone just before" % (server_name, load, CLICK_SECONDS, turned,
-                                               self.turns, alone))
+                   "tune alone just before%s" % (server_name, load, CLICK_SECONDS, turned,
+                                                 self.turns, alone, self.graph_note()))
             return alone, turned
 
         idle = alone_then_turning("idle")
@@ -362,3 +386,44 @@ class HeardAtMonitorTest(HeardAtMonitorTestCase):
         # Through PipeWire rapid turns, idle and under load, splice the queue without clicks.
         self.use_pipewire()
         self.clicks_heard("PipeWire")
+
+
+def clicks_around(change, old_apart, new_apart, last_old, until=900, jitter=(0, 1, -1, 1)):
+    """Onsets (whole milliseconds, with a millisecond's jitter) of a tune of clicks old_apart
+    until `change` and new_apart after it, from 900 ms before the key at 0, one at last_old."""
+    first = last_old - old_apart * int((last_old + 900) / old_apart)
+    times, notes = [], 0
+    while True:
+        at = first + notes * old_apart
+        if at > change:
+            at = change + (notes - (change - first) / old_apart) * new_apart
+        if at > until:
+            return times
+        times.append(round(at) + jitter[len(times) % len(jitter)])
+        notes += 1
+
+
+class ChangeAtTest(unittest.TestCase):
+    """The change of tempo placed from onsets built around a known moment, the key at 0."""
+
+    def test_the_change_is_placed_whichever_spacing_the_straddling_note_comes_near(self):
+        # (old spacing, new spacing, last onset before the key, moment of the change)
+        for old, new, last_old, change in (
+                (250.0, 125.0, -131, 41),     # 1.2 to 2.4: the straddling note 211 ms after
+                (62.5, 250 / 3, -49, 46),     # 4.8 to 3.6: straddling note 71 ms, near the old
+                (300.0, 50.0, -200, 60),      # 1 to 6
+                (50.0, 300.0, -20, 40),       # 6 to 1: a whole old note after the key
+                (125.0, 250.0, -10, 112)):    # a change just before an old note
+            with self.subTest(old=old, new=new, change=change):
+                found = [at + 1000 for at in clicks_around(change, old, new, last_old)]
+                placed = change_at(found, 1000, old, new)
+                self.assertIsNotNone(placed)
+                self.assertAlmostEqual(placed - 1000, change, delta=5.0)
+
+    def test_a_missed_note_or_no_change_is_not_placed(self):
+        found = [at + 1000 for at in clicks_around(41, 250.0, 125.0, -131)]
+        missed = [at for at in found if not 1150 < at < 1250]
+        self.assertEqual(len(missed), len(found) - 1)
+        self.assertIsNone(change_at(missed, 1000, 250.0, 125.0))
+        unchanged = [at + 1000 for at in clicks_around(10000, 250.0, 125.0, -131)]
+        self.assertIsNone(change_at(unchanged, 1000, 250.0, 125.0))
