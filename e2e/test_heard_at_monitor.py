@@ -29,18 +29,15 @@ from test_sound_server import ServerTestCase
 
 TURNS = 10
 SHOTS = 8
-# From the key to the first piece at the monitor: 20-40 ms when the change reaches the server's
-# queue at once (the X path, the window, a 21 ms graph cycle through PipeWire, the recorder's
-# piece), 70 ms or more once it waits behind a queue of 100 ms.
+# From the key to the first piece at the monitor: 15-55 ms when the change is written over the
+# server's queue at once (the X path, the window, the splice's margin, a graph cycle of 10.7 ms
+# or more through PipeWire, the recorder's piece), 100 ms or more once it waits behind the queue.
 MEDIAN_BOUND_MS = 60.0
 # Each change is judged on this much of the monitor after its key.
 JUDGED = 1.0
 # sinezumo.wav, the effect of a shot that misses, and a little for the quiet ear to fall silent.
 EFFECT_SECONDS = 0.9
 TEMPO_CHANGES = 10
-# A step's change of tempo is rendered again from the splice, as a turn is mixed again: the same
-# bound, loose enough for a loaded machine (the figures printed are the measure).
-TEMPO_MEDIAN_BOUND_MS = 90.0
 # The clicks of the regular tune: an eighth note at 100 beats a minute, 300 ms apart at rate 1.
 CLICK_APART_SECONDS = 0.3
 # Seconds of rapid turns, and of the tune alone, whose clicks are counted.
@@ -297,7 +294,8 @@ class HeardAtMonitorTestCase(ServerTestCase, GamePlay):
         report("%s: a step's change of tempo heard at the monitor, %d steps from the X key press "
                "(%d more not placed): %s%s" % (server_name, TEMPO_CHANGES, unplaced,
                                                figures(latencies), self.graph_note()))
-        self.assertLessEqual(median(latencies), TEMPO_MEDIAN_BOUND_MS,
+        # Rendered again from the splice, as a turn is mixed again: the same bound.
+        self.assertLessEqual(median(latencies), MEDIAN_BOUND_MS,
                              "%s: changes of tempo heard %s" % (server_name, figures(latencies)))
 
     def clicks_heard(self, server_name):
