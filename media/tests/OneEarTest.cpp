@@ -10,10 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "PulledPlayer.h"
 #include "format/StreamFormat.h"
 #include "rules/Cues.h"
-#include "services/EngineSoundOptions.h"
-#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
@@ -209,19 +208,11 @@ bool ChannelsEqual(const std::vector<float>& stereo) {
     return true;
 }
 
-// A player of its own for each render: a tune's start within the synthesiser's millisecond
-// clock depends on all it rendered before, so only fresh players render the same frames twice.
-struct Player {
-    PulledEngine pulled;
-    TActiveMovie movie{*pulled.engine};
-    EngineSoundOptions sound{*pulled.engine};
-};
-
 class OneEarTest : public ::testing::Test {
 protected:
     // The tune from its start at a pan level and rate, as the game sets them, one ear or both.
     std::vector<float> Render(int level, double seconds, double rate = 1.0, bool oneEar = true) {
-        player = std::make_unique<Player>();
+        player = std::make_unique<PulledPlayer>();
         player->sound.SetOneEar(oneEar);
         player->movie.Run();
         player->movie.SetBalance(rules::BalanceLadder(level));
@@ -235,7 +226,7 @@ protected:
     }
 
     TemporaryWorkingDirectory directory;
-    std::unique_ptr<Player> player;
+    std::unique_ptr<PulledPlayer> player;
 };
 
 // Each level's melody, over three passes of a tune that resets its channels as it plays, is

@@ -8,11 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "PulledPlayer.h"
 #include "format/StreamFormat.h"
 #include "rules/Cues.h"
 #include "rules/Loudness.h"
-#include "services/EngineSoundOptions.h"
-#include "services/TActiveMovie.h"
 #include "testing/TestMedia.h"
 
 namespace media::test {
@@ -21,13 +20,6 @@ namespace {
 constexpr int kRate = stream::kSampleRate;
 
 using rules::LoudnessOption;
-
-// A player of its own for each render, so that each renders the tune's same frames.
-struct Player {
-    PulledEngine pulled;
-    TActiveMovie movie{*pulled.engine};
-    EngineSoundOptions sound{*pulled.engine};
-};
 
 class VolumeTest : public ::testing::Test {
 protected:
@@ -38,7 +30,7 @@ protected:
 
     // The first half second of the tune at a balance, at the volume of a loudness choice.
     std::vector<float> Tune(LoudnessOption loudness, int balance = 0) {
-        player = std::make_unique<Player>();
+        player = std::make_unique<PulledPlayer>();
         player->sound.SetVolume(rules::LoudnessVolume(loudness));
         player->movie.Run();
         player->movie.SetBalance(balance);
@@ -46,7 +38,7 @@ protected:
     }
     // A tenth of a second of the effect alone, from its start.
     std::vector<float> Effect(LoudnessOption loudness) {
-        player = std::make_unique<Player>();
+        player = std::make_unique<PulledPlayer>();
         player->sound.SetVolume(rules::LoudnessVolume(loudness));
         AudioEngine& engine = *player->pulled.engine;
         engine.PlayEffect(*engine.LoadEffect(directory.Path() / "beep.wav"), false);
@@ -54,7 +46,7 @@ protected:
     }
 
     TemporaryWorkingDirectory directory;
-    std::unique_ptr<Player> player;
+    std::unique_ptr<PulledPlayer> player;
 };
 
 // Normal is 6 dB and Quiet 12 dB below Loud, for the tune and for an effect alike.
